@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The one path for messages the user must see. The core reports through it
+// and never opens a window; the window layer installs a sink that shows
+// message boxes and status-bar text, the command line one that writes to
+// standard error.
+class CMessageSink
+{
+public:
+    virtual ~CMessageSink() = default;
+
+    // A failure the user must acknowledge (a message box in the window).
+    virtual void Warning(const QString& text) = 0;
+
+    // Something worth knowing that needs no answer (the status bar).
+    virtual void Notice(const QString& text) = 0;
+};
+
+// Writes both kinds to standard error, one line each.
+class CStderrMessageSink final : public CMessageSink
+{
+public:
+    void Warning(const QString& text) override;
+    void Notice(const QString& text) override;
+};
+
+namespace Messages {
+
+// Installs the sink for the process; nullptr restores the standard-error sink.
+// The caller keeps ownership.
+void Install(CMessageSink* sink);
+
+CMessageSink& Sink();
+
+inline void Warning(const QString& text) { Sink().Warning(text); }
+inline void Notice(const QString& text) { Sink().Notice(text); }
+
+} // namespace Messages

@@ -1,0 +1,248 @@
+#include "labels/CsvFile.h"
+
+#include "labels/FileReadError.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <emmintrin.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t kFieldLimit = CCsvFile::kFieldBufferSize; // a field this long is abandoned
+// Slack after the window so 16-byte loads near its end stay inside the allocation.
+constexpr std::uint32_t kWindowSlack = 64;
+
+// Index of the first separator, quote, CR or LF in p[0, avail), or avail.
+inline std::uint32_t FindSpecial(const unsigned char* p, std::uint32_t avail)
+{
+    const __m128i sep = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::uint32_t i = 0; i < avail; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
+        if (mask != 0) {
+            const std::uint32_t at = i + std::uint32_t(__builtin_ctz(mask));
+            return at < avail ? at : avail; // bytes past avail are slack, not file
+        }
+    }
+    return avail;
+}
+
+// Index of the first quote in p[0, avail), or avail.
+inline std::uint32_t FindQuote(const unsigned char* p, std::uint32_t avail)
+{
+    const void* hit = std::memchr(p, '"', avail);
+    return hit ? std::uint32_t(static_cast<const unsigned char*>(hit) - p) : avail;
+}
+
+// Copies n plain bytes to field + len. Short runs, the common case, go as
+// one 16-byte store when the field buffer has room past them.
+inline void CopyRun(char* field, std::uint32_t len, const unsigned char* src, std::uint32_t n)
+{
+    if (n <= 16 && len + 16 <= CCsvFile::kFieldBufferSize)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    else
+        std::memcpy(field + len, src, n);
+}
+
+ssize_t ReadAt(int fd, void* buffer, std::size_t count, std::uint64_t offset)
+{
+    ssize_t n;
+    do {
+        n = ::pread(fd, buffer, count, off_t(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+} // namespace
+
+void CCsvFile::FreeDeleter::operator()(unsigned char* p) const { std::free(p); }
+
+CCsvFile::CCsvFile() = default;
+
+CCsvFile::CCsvFile(std::uint32_t maxWindow) : m_nMaxWindow(std::max(maxWindow, kMinWindow)) {}
+
+CCsvFile::~CCsvFile()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+bool CCsvFile::Open(const QString& path)
+{
+    if (m_file >= 0)
+        return false; // a reader serves one file
+    m_path = path;
+    // Read only. O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+    m_file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_file < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(m_file, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    m_nFileLength = std::uint64_t(st.st_size);
+    // Window offsets are 32-bit, so files of 4 GiB or more are refused.
+    if (m_nFileLength > kMaxFileLength)
+        return false;
+
+    m_nBufSize = m_nFileLength >= m_nMaxWindow ? m_nMaxWindow
+                                               : std::max(std::uint32_t(m_nFileLength), kMinWindow);
+    m_pBuf.reset(static_cast<unsigned char*>(std::malloc(std::size_t(m_nBufSize) + kWindowSlack)));
+    if (!m_pBuf)
+        return false;
+    std::memset(m_pBuf.get() + m_nBufSize, 0, kWindowSlack);
+
+    const ssize_t n = ReadAt(m_file, m_pBuf.get(), m_nBufSize, 0);
+    if (n <= 0)
+        return false;
+    m_nBufLen = m_nBufEnd = std::uint32_t(n);
+    m_nBufPos = 0;
+    return true;
+}
+
+void CCsvFile::ThrowReadError(int errorNumber) const
+{
+    throw CFileReadError(m_path, errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+bool CCsvFile::Refill()
+{
+    if (m_file < 0 || !m_pBuf)
+        return false;
+    // Stop at 4 GiB even when the file grew past it after Open.
+    const std::uint32_t count = std::min<std::uint32_t>(m_nBufSize, 0xFFFFFFFFu - m_nBufEnd);
+    if (count == 0)
+        return false;
+    const ssize_t n = ReadAt(m_file, m_pBuf.get(), count, m_nBufEnd);
+    if (n < 0)
+        ThrowReadError(errno);
+    if (n == 0)
+        return false; // end of file: the window stays as it was
+    m_nBufLen = std::uint32_t(n);
+    m_nBufPos = 0;
+    m_nBufEnd += std::uint32_t(n);
+    return true;
+}
+
+bool CCsvFile::ReadField(char* field, std::uint32_t& length)
+{
+    std::uint32_t len = 0;
+    bool quoted = false;
+    bool prevQuote = false; // the byte consumed last was a quote
+    m_bAbandoned = false;
+    m_nFieldStart = Offset();
+
+    for (;;) {
+        if (m_nBufPos == m_nBufLen && !Refill()) {
+            length = len;
+            if (quoted) {
+                m_bAbandoned = true; // still quoted at the end of the file
+                return false;
+            }
+            if (len == 0)
+                return false;
+            field[len] = '\0';
+            return true;
+        }
+
+        const unsigned char* p = m_pBuf.get() + m_nBufPos;
+        const std::uint32_t avail = m_nBufLen - m_nBufPos;
+        // While quoted, separators and line ends are content: only a quote stops the run.
+        const std::uint32_t run = quoted ? FindQuote(p, avail) : FindSpecial(p, avail);
+        if (run != 0) {
+            const std::uint32_t room = kFieldLimit - len;
+            if (run >= room) {
+                std::memcpy(field + len, p, room);
+                m_nBufPos += room;
+                length = kFieldLimit;
+                m_bAbandoned = true;
+                return false;
+            }
+            CopyRun(field, len, p, run);
+            len += run;
+            m_nBufPos += run;
+            prevQuote = false;
+            if (run == avail)
+                continue;
+        }
+
+        const unsigned char c = p[run];
+        if (c == '"') {
+            ++m_nBufPos;
+            if (quoted && prevQuote) {
+                // "" inside quotes: one quote of content, quoting off.
+                quoted = false;
+                field[len++] = '"';
+                if (len == kFieldLimit) {
+                    length = len;
+                    m_bAbandoned = true;
+                    return false;
+                }
+            } else {
+                quoted = !quoted;
+            }
+            prevQuote = true;
+            continue;
+        }
+        if (c == static_cast<unsigned char>(m_chSep)) {
+            ++m_nBufPos;
+            field[len] = '\0';
+            length = len;
+            return true;
+        }
+        // CR or LF ends the field; left unread so NextLine consumes the line end.
+        length = len;
+        if (len == 0)
+            return false;
+        field[len] = '\0';
+        return true;
+    }
+}
+
+bool CCsvFile::NextLine()
+{
+    for (;;) {
+        if (m_nBufPos == m_nBufLen && !Refill())
+            return false;
+        const unsigned char* p = m_pBuf.get() + m_nBufPos;
+        const void* lf = std::memchr(p, '\n', m_nBufLen - m_nBufPos);
+        if (!lf) {
+            m_nBufPos = m_nBufLen;
+            continue;
+        }
+        m_nBufPos += std::uint32_t(static_cast<const unsigned char*>(lf) - p) + 1;
+        return Offset() < m_nFileLength;
+    }
+}
+
+std::uint64_t CCsvFile::LineNumberAt(std::uint64_t offset)
+{
+    std::uint64_t line = 1;
+    if (m_file < 0)
+        return line;
+    std::vector<char> chunk(1 << 16);
+    std::uint64_t at = 0;
+    while (at < offset) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(chunk.size(), offset - at));
+        const ssize_t n = ReadAt(m_file, chunk.data(), want, at);
+        if (n <= 0)
+            break;
+        line += std::uint64_t(std::count(chunk.data(), chunk.data() + n, '\n'));
+        at += std::uint64_t(n);
+    }
+    return line;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "labels/ImportResult.h"
+#include "labels/LabelList.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+// The document: the labels imported so far, in import order, and the page
+// grid derived from the layout settings at the last import. It has no file
+// format of its own and is never saved.
+class CEtikorDoc : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CEtikorDoc(QObject* parent = nullptr);
+    ~CEtikorDoc() override;
+
+    // Appends the labels of a label file, then recomputes the page grid from
+    // the settings as they are now and asks the views to repaint. Failures
+    // are reported through the message path and leave the document as it
+    // was, except that a read error keeps the labels read before it.
+    CImportResult ImportLabelFile(const QString& path);
+
+    // File > Open: an empty file gives an empty document without a word;
+    // anything else is imported.
+    CImportResult OnOpenDocument(const QString& path);
+
+    // A new document holds no labels and the initial counts.
+    bool OnNewDocument() { return true; }
+
+    [[nodiscard]] bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    CLabelList m_labels;
+    std::uint32_t m_nCols = 0;
+    std::uint32_t m_nRows = 1;
+    std::uint32_t m_nPerPage = 1;
+    std::uint32_t m_nPages = 1;
+
+Q_SIGNALS:
+    // Every view repaints its whole window; it derives what it needs
+    // (its scroll extent too) from the counts while painting.
+    void LabelsChanged();
+
+private:
+    enum class Pass { Done, RetryAsGb18030 };
+    Pass ReadLabels(const QString& path, const QByteArray& codePage, bool stopOnMalformed,
+                    CImportResult& result);
+    void RecomputePageGrid();
+
+    bool m_bModified = false;
+};

@@ -1,0 +1,100 @@
+#include "labels/LabelDecoder.h"
+
+#include "labels/DoubleByteTable.h"
+#include "labels/LabelList.h"
+
+#include <cstring>
+
+#include <emmintrin.h>
+
+namespace {
+
+bool IsAscii(const char* bytes, std::size_t length)
+{
+    std::size_t i = 0;
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    if (_mm_movemask_epi8(any) != 0)
+        return false;
+    unsigned char rest = 0;
+    for (; i < length; ++i)
+        rest |= static_cast<unsigned char>(bytes[i]);
+    return rest < 0x80;
+}
+
+} // namespace
+
+CLabelDecoder::CLabelDecoder(const QByteArray& name)
+    : m_name(name), m_decoder(name.constData(), QStringDecoder::Flag::Stateless)
+{
+    if (!m_decoder.isValid())
+        return;
+    // The ASCII shortcut holds only where bytes 0x01-0x7F decode to themselves
+    // (not so in Shift_JIS, where 0x5C may be the yen sign).
+    char ascii[127];
+    for (int i = 0; i < 127; ++i)
+        ascii[i] = char(i + 1);
+    const QString decoded = m_decoder.decode(QByteArrayView(ascii, sizeof ascii));
+    m_decoder.resetState();
+    m_asciiIsIdentity = decoded.size() == 127;
+    for (int i = 0; m_asciiIsIdentity && i < 127; ++i)
+        m_asciiIsIdentity = decoded[i].unicode() == char16_t(i + 1);
+    m_table = CDoubleByteTable::For(QByteArray(m_decoder.name()));
+}
+
+void CLabelDecoder::AppendField(const char* bytes, std::size_t length, CLabelList& labels)
+{
+    // The label ends at the first NUL.
+    if (const void* nul = std::memchr(bytes, '\0', length))
+        length = std::size_t(static_cast<const char*>(nul) - bytes);
+
+    if (m_asciiIsIdentity && IsAscii(bytes, length)) {
+        labels.AppendLatin1(bytes, length);
+        return;
+    }
+    if (m_table && AppendFromTable(bytes, length, labels))
+        return;
+    AppendDecoded(bytes, length, labels);
+}
+
+bool CLabelDecoder::AppendFromTable(const char* bytes, std::size_t length, CLabelList& labels)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* end = p + length;
+    char16_t* const begin = labels.BeginWide(length);
+    char16_t* out = begin;
+    while (p < end) {
+        if (*p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        const char16_t unit = p + 1 < end ? m_table->Lookup(p[0], p[1]) : 0;
+        if (unit == 0) {
+            // A four-byte GB18030 sequence or malformed bytes: the general decoder decides.
+            labels.CancelWide();
+            return false;
+        }
+        *out++ = unit;
+        p += 2;
+    }
+    labels.CommitWide(std::size_t(out - begin));
+    return true;
+}
+
+void CLabelDecoder::AppendDecoded(const char* bytes, std::size_t length, CLabelList& labels)
+{
+    if (!m_decoder.isValid()) {
+        labels.AppendLatin1(bytes, 0);
+        return;
+    }
+    const qsizetype room = m_decoder.requiredSpace(qsizetype(length));
+    char16_t* const begin = labels.BeginWide(std::size_t(room));
+    QChar* const end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(begin),
+                                                 QByteArrayView(bytes, qsizetype(length)));
+    if (m_decoder.hasError()) {
+        m_malformed = true;
+        m_decoder.resetState();
+    }
+    labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
+}

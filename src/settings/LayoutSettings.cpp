@@ -1,0 +1,98 @@
+#include "settings/LayoutSettings.h"
+
+#include "settings/ProfileStore.h"
+#include "settings/SettingsAccessor.h"
+
+#include <cstring>
+
+namespace {
+
+QByteArray FloatBytes(float value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+} // namespace
+
+float ReadLayoutFloat(const FloatSetting& setting)
+{
+    return ReadProfileFloat(setting.key, setting.defaultValue);
+}
+
+std::uint32_t ReadFontColor()
+{
+    return std::uint32_t(CSettingsAccessor::Store().GetProfileInt(
+        CSettingsAccessor::kSection, LayoutKeys::kFontColor, LayoutKeys::kFontColorDefault));
+}
+
+LOGFONTW ReadLogFont()
+{
+    // Start from all zero: a shorter stored value replaces only its leading
+    // bytes, a longer one is not copied at all.
+    unsigned char bytes[LOGFONTW::kByteSize] = {};
+    (void)ReadProfileBlock(LayoutKeys::kLogFont, bytes, LOGFONTW::kByteSize);
+    return LOGFONTW::FromBytes(bytes, LOGFONTW::kByteSize);
+}
+
+QString ReadImagePath()
+{
+    return CSettingsAccessor::Store().GetProfileString(CSettingsAccessor::kSection, LayoutKeys::kImagePath);
+}
+
+QString ReadTitle()
+{
+    return CSettingsAccessor::Store().GetProfileString(CSettingsAccessor::kSection, LayoutKeys::kTitle,
+                                                       LayoutKeys::kTitleDefault);
+}
+
+LabelRect ReadLabelRect(const QString& key)
+{
+    unsigned char bytes[LabelRect::kByteSize] = {};
+    // Anything but exactly 32 bytes, even a partly copied shorter value, means no rectangle.
+    if (ReadProfileBlock(key, bytes, LabelRect::kByteSize) != LabelRect::kByteSize)
+        return LabelRect{};
+    return LabelRect::FromBytes(bytes);
+}
+
+LayoutSettings LoadLayoutSettings()
+{
+    LayoutSettings s;
+    s.m_nOffx = ReadLayoutFloat(LayoutKeys::kOffx);
+    s.m_nOffy = ReadLayoutFloat(LayoutKeys::kOffy);
+    s.m_idCx = ReadLayoutFloat(LayoutKeys::kIdCx);
+    s.m_idCy = ReadLayoutFloat(LayoutKeys::kIdCy);
+    s.m_idOffCx = ReadLayoutFloat(LayoutKeys::kIdOffCx);
+    s.m_idOffCy = ReadLayoutFloat(LayoutKeys::kIdOffCy);
+    s.m_pageCx = ReadLayoutFloat(LayoutKeys::kPageCx);
+    s.m_pageCy = ReadLayoutFloat(LayoutKeys::kPageCy);
+    s.m_fontColor = ReadFontColor();
+    s.m_logfont = ReadLogFont();
+    s.m_strIDImg = ReadImagePath();
+    s.m_strIDTitle = ReadTitle();
+    s.m_imageRect = ReadLabelRect(LayoutKeys::kImageRect);
+    s.m_titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
+    s.m_contextRect = ReadLabelRect(LayoutKeys::kContextRect);
+    return s;
+}
+
+void SaveLayoutSettings(const LayoutSettings& s)
+{
+    CProfileStore& store = CSettingsAccessor::Store();
+    const QString& section = CSettingsAccessor::kSection;
+    store.WriteProfileBinary(section, LayoutKeys::kOffx.key, FloatBytes(s.m_nOffx));
+    store.WriteProfileBinary(section, LayoutKeys::kOffy.key, FloatBytes(s.m_nOffy));
+    store.WriteProfileBinary(section, LayoutKeys::kIdCx.key, FloatBytes(s.m_idCx));
+    store.WriteProfileBinary(section, LayoutKeys::kIdCy.key, FloatBytes(s.m_idCy));
+    store.WriteProfileBinary(section, LayoutKeys::kIdOffCx.key, FloatBytes(s.m_idOffCx));
+    store.WriteProfileBinary(section, LayoutKeys::kIdOffCy.key, FloatBytes(s.m_idOffCy));
+    store.WriteProfileBinary(section, LayoutKeys::kPageCx.key, FloatBytes(s.m_pageCx));
+    store.WriteProfileBinary(section, LayoutKeys::kPageCy.key, FloatBytes(s.m_pageCy));
+    store.WriteProfileInt(section, LayoutKeys::kFontColor, int(s.m_fontColor));
+    store.WriteProfileBinary(section, LayoutKeys::kLogFont, s.m_logfont.ToBytes());
+    store.WriteProfileString(section, LayoutKeys::kImagePath, s.m_strIDImg);
+    store.WriteProfileString(section, LayoutKeys::kTitle, s.m_strIDTitle);
+    store.WriteProfileBinary(section, LayoutKeys::kImageRect, s.m_imageRect.ToBytes());
+    store.WriteProfileBinary(section, LayoutKeys::kTitleRect, s.m_titleRect.ToBytes());
+    store.WriteProfileBinary(section, LayoutKeys::kContextRect, s.m_contextRect.ToBytes());
+    store.Flush();
+}

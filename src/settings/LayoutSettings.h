@@ -1,0 +1,74 @@
+#pragma once
+
+#include "settings/LabelRect.h"
+#include "settings/LogFont.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// A float of the layout, its profile key and its default (millimetres).
+struct FloatSetting
+{
+    QString key;
+    float defaultValue;
+};
+
+namespace LayoutKeys {
+
+inline const FloatSetting kOffx{QStringLiteral("m_nOffx"), 0.0f};
+inline const FloatSetting kOffy{QStringLiteral("m_nOffy"), 0.0f};
+inline const FloatSetting kIdCx{QStringLiteral("m_idCx"), 77.0f};
+inline const FloatSetting kIdCy{QStringLiteral("m_idCy"), 25.0f};
+inline const FloatSetting kIdOffCx{QStringLiteral("m_idOffCx"), 2.0f};
+inline const FloatSetting kIdOffCy{QStringLiteral("m_idOffCy"), 1.0f};
+inline const FloatSetting kPageCx{QStringLiteral("m_pageCx"), 157.0f};
+inline const FloatSetting kPageCy{QStringLiteral("m_pageCy"), 215.0f};
+
+inline const QString kFontColor = QStringLiteral("m_fontColor");
+inline constexpr int kFontColorDefault = 0;
+inline const QString kLogFont = QStringLiteral("m_logfont");
+inline const QString kImagePath = QStringLiteral("m_strIDImg");
+inline const QString kTitle = QStringLiteral("m_strIDTitle");
+inline const QString kTitleDefault = QStringLiteral("k71 张");
+inline const QString kImageRect = QStringLiteral("ImageRect");
+inline const QString kTitleRect = QStringLiteral("TitleRect");
+inline const QString kContextRect = QStringLiteral("ContextRect");
+
+} // namespace LayoutKeys
+
+// Everything that says how labels are laid out on a sheet, as one record.
+// Nothing keeps a copy between uses: every user reads what it needs when it
+// needs it, with the readers below.
+struct LayoutSettings
+{
+    float m_nOffx = LayoutKeys::kOffx.defaultValue;
+    float m_nOffy = LayoutKeys::kOffy.defaultValue;
+    float m_idCx = LayoutKeys::kIdCx.defaultValue;
+    float m_idCy = LayoutKeys::kIdCy.defaultValue;
+    float m_idOffCx = LayoutKeys::kIdOffCx.defaultValue;
+    float m_idOffCy = LayoutKeys::kIdOffCy.defaultValue;
+    float m_pageCx = LayoutKeys::kPageCx.defaultValue;
+    float m_pageCy = LayoutKeys::kPageCy.defaultValue;
+    std::uint32_t m_fontColor = LayoutKeys::kFontColorDefault; // COLORREF: red in the lowest byte
+    LOGFONTW m_logfont;
+    QString m_strIDImg;
+    QString m_strIDTitle = LayoutKeys::kTitleDefault;
+    LabelRect m_imageRect;
+    LabelRect m_titleRect;
+    LabelRect m_contextRect;
+};
+
+// Readers of each kind of value, with the size rules every user shares.
+[[nodiscard]] float ReadLayoutFloat(const FloatSetting& setting);
+[[nodiscard]] std::uint32_t ReadFontColor();
+[[nodiscard]] LOGFONTW ReadLogFont();
+[[nodiscard]] QString ReadImagePath();
+[[nodiscard]] QString ReadTitle();
+[[nodiscard]] LabelRect ReadLabelRect(const QString& key);
+
+// The whole record, read and written in its field order. The save writes all
+// fifteen keys, changed or not, then puts the profile on disk.
+[[nodiscard]] LayoutSettings LoadLayoutSettings();
+void SaveLayoutSettings(const LayoutSettings& settings);

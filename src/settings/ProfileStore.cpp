@@ -1,0 +1,147 @@
+#include "settings/ProfileStore.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <climits>
+#include <sys/stat.h>
+
+CProfileStore::CProfileStore(const QString& filePath)
+    : m_filePath(filePath),
+      m_encodedPath(QFile::encodeName(filePath)),
+      m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+    // Only this file counts: no organisation-wide or system-wide fallbacks.
+    m_settings->setFallbacksEnabled(false);
+    m_seen = StatFile();
+}
+
+CProfileStore::~CProfileStore()
+{
+    Flush();
+}
+
+QString CProfileStore::UserProfilePath()
+{
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return configHome + u'/' + kOrganisation + u'/' + kApplication + QStringLiteral(".conf");
+}
+
+CProfileStore::FileIdentity CProfileStore::StatFile() const
+{
+    struct stat st {};
+    if (::stat(m_encodedPath.constData(), &st) != 0)
+        return {};
+    FileIdentity id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = quint64(st.st_size);
+    id.mtimeSec = st.st_mtim.tv_sec;
+    id.mtimeNsec = st.st_mtim.tv_nsec;
+    id.ctimeSec = st.st_ctim.tv_sec;
+    id.ctimeNsec = st.st_ctim.tv_nsec;
+    return id;
+}
+
+void CProfileStore::RefreshIfChangedOnDisk() const
+{
+    const FileIdentity now = StatFile();
+    if (now == m_seen)
+        return;
+    // Someone (another instance, a hand edit) changed the file: read it again.
+    m_settings->sync();
+    m_cache.clear();
+    m_seen = StatFile();
+}
+
+QVariant CProfileStore::Value(const QString& section, const QString& key) const
+{
+    RefreshIfChangedOnDisk();
+    const std::pair<QString, QString> cacheKey(section, key);
+    const auto it = m_cache.constFind(cacheKey);
+    if (it != m_cache.constEnd())
+        return *it;
+    QVariant value = m_settings->value(section + u'/' + key);
+    m_cache.insert(cacheKey, value);
+    return value;
+}
+
+QByteArray CProfileStore::GetProfileBinary(const QString& section, const QString& key) const
+{
+    const QVariant value = Value(section, key);
+    if (value.typeId() != QMetaType::QByteArray)
+        return {};
+    return value.toByteArray();
+}
+
+int CProfileStore::GetProfileInt(const QString& section, const QString& key, int defaultValue) const
+{
+    const QVariant value = Value(section, key);
+    qlonglong number = 0;
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        number = value.toLongLong(&ok);
+        break;
+    case QMetaType::QString:
+        // The INI file keeps integers as decimal text.
+        number = value.toString().trimmed().toLongLong(&ok, 10);
+        break;
+    default:
+        return defaultValue;
+    }
+    // A 32-bit value, signed or unsigned (a colour is unsigned).
+    if (!ok || number < qlonglong(INT_MIN) || number > qlonglong(UINT_MAX))
+        return defaultValue;
+    return int(quint32(quint64(number)));
+}
+
+QString CProfileStore::GetProfileString(const QString& section, const QString& key,
+                                        const QString& defaultValue) const
+{
+    const QVariant value = Value(section, key);
+    if (value.typeId() != QMetaType::QString)
+        return defaultValue;
+    return value.toString();
+}
+
+void CProfileStore::Store(const QString& section, const QString& key, const QVariant& value)
+{
+    RefreshIfChangedOnDisk();
+    m_settings->setValue(section + u'/' + key, value);
+    m_cache.insert(std::pair<QString, QString>(section, key), value);
+}
+
+void CProfileStore::WriteProfileBinary(const QString& section, const QString& key, const QByteArray& bytes)
+{
+    Store(section, key, QVariant(bytes));
+}
+
+void CProfileStore::WriteProfileInt(const QString& section, const QString& key, int value)
+{
+    // Stored the way the INI file reads it back, so the cache and the disk agree.
+    Store(section, key, QVariant(QString::number(value)));
+}
+
+void CProfileStore::WriteProfileString(const QString& section, const QString& key, const QString& text)
+{
+    Store(section, key, QVariant(text));
+}
+
+void CProfileStore::RemoveSection(const QString& section)
+{
+    RefreshIfChangedOnDisk();
+    m_settings->remove(section);
+    m_cache.clear();
+}
+
+void CProfileStore::Flush()
+{
+    m_settings->sync();
+    m_seen = StatFile();
+}
