@@ -59,16 +59,20 @@ inline void CopyRun(char* field, std::uint32_t len, const unsigned char* src, st
         std::memcpy(field + len, src, n);
 }
 
+CCsvFile::ReadAtFunction g_readAt = &::pread;
+
 ssize_t ReadAt(int fd, void* buffer, std::size_t count, std::uint64_t offset)
 {
     ssize_t n;
     do {
-        n = ::pread(fd, buffer, count, off_t(offset));
+        n = g_readAt(fd, buffer, count, off_t(offset));
     } while (n < 0 && errno == EINTR);
     return n;
 }
 
 } // namespace
+
+void CCsvFile::SetReadAtForTesting(ReadAtFunction function) { g_readAt = function ? function : &::pread; }
 
 void CCsvFile::FreeDeleter::operator()(unsigned char* p) const { std::free(p); }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <sys/types.h>
+
 // Reads a label file one field at a time, as raw bytes.
 //
 // The format: "," separates fields, a quote byte flips quoting (a quote that
@@ -51,6 +53,11 @@ public:
     [[nodiscard]] std::uint64_t LineNumberAt(std::uint64_t offset);
 
     [[nodiscard]] std::uint64_t FileLength() const { return m_nFileLength; }
+
+    // How windows are read from the file: pread, unless a test puts a
+    // failing one in its place (nullptr restores pread).
+    using ReadAtFunction = ssize_t (*)(int fd, void* buffer, std::size_t count, off_t offset);
+    static void SetReadAtForTesting(ReadAtFunction function);
 
 private:
     [[nodiscard]] bool Refill();

@@ -92,9 +92,24 @@ void CLabelDecoder::AppendDecoded(const char* bytes, std::size_t length, CLabelL
     char16_t* const begin = labels.BeginWide(std::size_t(room));
     QChar* const end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(begin),
                                                  QByteArrayView(bytes, qsizetype(length)));
-    if (m_decoder.hasError()) {
-        m_malformed = true;
-        m_decoder.resetState();
+    if (!m_decoder.hasError()) {
+        labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
+        return;
     }
-    labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
+    m_malformed = true;
+    m_decoder.resetState();
+    // The ICU-backed decoders drop an unfinished multibyte sequence at the end
+    // of the input without a trace. Decode once more with a space after it, so
+    // the cut sequence shows as U+FFFD like any other malformed bytes.
+    QByteArray probe(bytes, qsizetype(length));
+    probe.append(' ');
+    QString text = m_decoder.decode(probe);
+    m_decoder.resetState();
+    if (!text.endsWith(u' ')) {
+        labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
+        return;
+    }
+    text.chop(1);
+    labels.CancelWide();
+    labels.Append(text);
 }

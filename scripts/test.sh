@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Etikor and runs every test twice: in the
+# normal build, then in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+bash "$root/scripts/install-deps.sh"
+
+echo "== Build and test (RelWithDebInfo)"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j 2
+
+echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DETIKOR_SANITIZE=ON -DETIKOR_BUILD_BENCH=OFF
+cmake --build "$root/build-asan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j 2

@@ -1,0 +1,187 @@
+#include "settings/LayoutSettings.h"
+
+#include "TempProfile.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Runs the real etikor binary as a script would: no display, the profile of
+// the test's own configuration folder.
+class TestScriptCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void labelsAsJsonLines();
+    void filesImportInOrder();
+    void gridFollowsProfile_data();
+    void gridFollowsProfile();
+    void codePageOption();
+    void unreadableFile();
+    void usageErrors_data();
+    void usageErrors();
+    void abandonedFieldsOnStderr();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run Etikor(const QStringList& arguments);
+    QString WriteFile(const QString& name, const QByteArray& bytes);
+
+    std::unique_ptr<CTempProfile> m_profile;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestScriptCommands::init()
+{
+    m_profile = std::make_unique<CTempProfile>();
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestScriptCommands::cleanup()
+{
+    m_dir.reset();
+    m_profile.reset();
+}
+
+TestScriptCommands::Run TestScriptCommands::Etikor(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ETIKOR_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString TestScriptCommands::WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture file");
+    return path;
+}
+
+void TestScriptCommands::labelsAsJsonLines()
+{
+    const QString path = WriteFile(QStringLiteral("标签.etk"),
+                                   "\"say \"\"hi\"\"\",back\\slash,\"tab\there\",\"two\r\nlines\",\x01,价格 9.90\n");
+    const Run run = Etikor({QStringLiteral("--labels"), path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray("\"say hi\\\"\"\n"
+                                 "\"back\\\\slash\"\n"
+                                 "\"tab\\there\"\n"
+                                 "\"two\\r\\nlines\"\n"
+                                 "\"\\u0001\"\n"
+                                 "\"价格 9.90\"\n"));
+}
+
+void TestScriptCommands::filesImportInOrder()
+{
+    const QString first = WriteFile(QStringLiteral("a.etk"), "a1,a2\n");
+    const QString second = WriteFile(QStringLiteral("b.etk"), "b1\n");
+    const Run run = Etikor({QStringLiteral("--labels"), second, first, second});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("\"b1\"\n\"a1\"\n\"a2\"\n\"b1\"\n"));
+}
+
+void TestScriptCommands::gridFollowsProfile_data()
+{
+    QTest::addColumn<float>("labelWidth");
+    QTest::addColumn<float>("gap");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("defaults") << 77.f << 2.f
+                              << QByteArray("{\"labels\": 17, \"cols\": 2, \"rows\": 8, \"perPage\": 16, \"pages\": 2}\n");
+    QTest::newRow("52.5 wide, no gap") << 52.5f << 0.f
+                                       << QByteArray("{\"labels\": 17, \"cols\": 3, \"rows\": 8, \"perPage\": 24, \"pages\": 1}\n");
+    QTest::newRow("no slots") << 300.f << 0.f
+                              << QByteArray("{\"labels\": 17, \"cols\": 0, \"rows\": 8, \"perPage\": 0, \"pages\": 0}\n");
+}
+
+void TestScriptCommands::gridFollowsProfile()
+{
+    QFETCH(float, labelWidth);
+    QFETCH(float, gap);
+    LayoutSettings settings;
+    settings.m_idCx = labelWidth;
+    settings.m_idOffCx = gap;
+    SaveLayoutSettings(settings);
+
+    QByteArray bytes;
+    for (int i = 0; i < 17; ++i)
+        bytes += "x" + QByteArray::number(i) + (i % 5 == 4 ? "\n" : ",");
+    const Run run = Etikor({QStringLiteral("--grid"), WriteFile(QStringLiteral("g.etk"), bytes)});
+    QCOMPARE(run.exitCode, 0);
+    QTEST(run.out, "expected");
+}
+
+void TestScriptCommands::codePageOption()
+{
+    const QString path = WriteFile(QStringLiteral("big5.etk"), "\xbb\xf9\xae\xe6\n");
+    const Run asBig5 = Etikor({QStringLiteral("--labels"), QStringLiteral("--codepage"), QStringLiteral("Big5"), path});
+    QCOMPARE(asBig5.exitCode, 0);
+    QCOMPARE(asBig5.out, QByteArray("\"價格\"\n"));
+    // Without the option the same bytes are taken for GBK-family text.
+    const Run guessed = Etikor({QStringLiteral("--labels"), path});
+    QCOMPARE(guessed.exitCode, 0);
+    QVERIFY(guessed.out != asBig5.out);
+}
+
+void TestScriptCommands::unreadableFile()
+{
+    const QString good = WriteFile(QStringLiteral("ok.etk"), "a\n");
+    const Run run = Etikor({QStringLiteral("--labels"), good, m_dir->filePath(QStringLiteral("missing.etk"))});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains("打开文件失败！"), run.err.constData());
+}
+
+void TestScriptCommands::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no file") << QStringList{"--labels"};
+    QTest::newRow("code page without name") << QStringList{"--grid", "--codepage"};
+    QTest::newRow("unknown code page") << QStringList{"--labels", "--codepage", "NO-SUCH", "x.etk"};
+    QTest::newRow("unknown option") << QStringList{"--grid", "--frobnicate", "x.etk"};
+}
+
+void TestScriptCommands::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = Etikor(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(!run.err.isEmpty());
+}
+
+void TestScriptCommands::abandonedFieldsOnStderr()
+{
+    const Run run = Etikor({QStringLiteral("--labels"), WriteFile(QStringLiteral("q.etk"), "a\nb,\"open")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("\"a\"\n\"b\"\n"));
+    QVERIFY2(run.err.contains("第 2 行"), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestScriptCommands)
+#include "tst_scriptcommands.moc"

@@ -1,0 +1,377 @@
+#include "labels/AnsiCodePage.h"
+#include "labels/CsvFile.h"
+#include "labels/EtikorDoc.h"
+#include "settings/LayoutSettings.h"
+
+#include "RecordingSink.h"
+#include "TempProfile.h"
+
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+
+class TestEtikorDoc : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newDocumentCounts();
+    void pageCountFollowsLabels_data();
+    void pageCountFollowsLabels();
+    void importAppendsAndRecomputesWithCurrentSettings();
+    void fileWithoutLabelsRecomputes();
+    void labelCutAtNul();
+    void openFailureLeavesDocument_data();
+    void openFailureLeavesDocument();
+    void openingEmptyFileGivesEmptyDocument();
+    void settingsChangeWaitsForNextImport();
+    void abandonedFieldsAreCountedAndReported();
+    void readErrorKeepsLabelsAndReports();
+    void decoding_data();
+    void decoding();
+    void gbkTableMatchesGeneralDecoder_data();
+    void gbkTableMatchesGeneralDecoder();
+    void mixedWideAndNarrowLabels();
+
+private:
+    QString WriteFile(const QByteArray& bytes);
+    static QByteArray Labels(int count);
+    static QStringList AllLabels(const CEtikorDoc& doc);
+
+    std::unique_ptr<CTempProfile> m_profile;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_fileNumber = 0;
+};
+
+void TestEtikorDoc::init()
+{
+    m_profile = std::make_unique<CTempProfile>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    CAnsiCodePage::SetOverride({});
+}
+
+void TestEtikorDoc::cleanup()
+{
+    CAnsiCodePage::SetOverride({});
+    CCsvFile::SetReadAtForTesting(nullptr);
+    m_dir.reset();
+    m_profile.reset();
+}
+
+QString TestEtikorDoc::WriteFile(const QByteArray& bytes)
+{
+    const QString path = m_dir->filePath(QStringLiteral("labels%1.etk").arg(++m_fileNumber));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture file");
+    return path;
+}
+
+QByteArray TestEtikorDoc::Labels(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "L" + QByteArray::number(i) + (i % 4 == 3 ? "\n" : ",");
+    return bytes;
+}
+
+QStringList TestEtikorDoc::AllLabels(const CEtikorDoc& doc)
+{
+    QStringList labels;
+    for (qint64 i = 0; i < doc.m_labels.size(); ++i)
+        labels.append(doc.m_labels.at(i));
+    return labels;
+}
+
+void TestEtikorDoc::newDocumentCounts()
+{
+    CEtikorDoc doc;
+    QVERIFY(doc.OnNewDocument());
+    QCOMPARE(doc.m_labels.size(), 0);
+    QCOMPARE(doc.m_nCols, 0u);
+    QCOMPARE(doc.m_nRows, 1u);
+    QCOMPARE(doc.m_nPerPage, 1u);
+    QCOMPARE(doc.m_nPages, 1u);
+    QVERIFY(!doc.IsModified());
+}
+
+void TestEtikorDoc::pageCountFollowsLabels_data()
+{
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<uint>("pages");
+    QTest::newRow("16 fill one sheet") << 16 << 1u;
+    QTest::newRow("17 need two") << 17 << 2u;
+    QTest::newRow("33 need three") << 33 << 3u;
+}
+
+void TestEtikorDoc::pageCountFollowsLabels()
+{
+    QFETCH(int, labels);
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QSignalSpy repaint(&doc, &CEtikorDoc::LabelsChanged);
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(labels))).ok());
+    QCOMPARE(doc.m_labels.size(), labels);
+    QCOMPARE(doc.m_nCols, 2u);
+    QCOMPARE(doc.m_nRows, 8u);
+    QCOMPARE(doc.m_nPerPage, 16u);
+    QTEST(doc.m_nPages, "pages");
+    QCOMPARE(repaint.count(), 1);
+    QVERIFY(sink.warnings.isEmpty());
+}
+
+void TestEtikorDoc::importAppendsAndRecomputesWithCurrentSettings()
+{
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(20))).ok());
+    QCOMPARE(doc.m_nPages, 2u);
+
+    LayoutSettings settings;
+    settings.m_idCx = 52.5f;
+    settings.m_idOffCx = 0;
+    SaveLayoutSettings(settings);
+    QVERIFY(doc.ImportLabelFile(WriteFile("x1,x2\nx3,x4,x5")).ok());
+
+    const QStringList labels = AllLabels(doc);
+    QCOMPARE(labels.size(), 25);
+    QCOMPARE(labels.first(), QStringLiteral("L0"));
+    QCOMPARE(labels.at(19), QStringLiteral("L19"));
+    QCOMPARE(labels.mid(20), (QStringList{"x1", "x2", "x3", "x4", "x5"}));
+    QCOMPARE(doc.m_nCols, 3u);
+    QCOMPARE(doc.m_nPerPage, 24u);
+    QCOMPARE(doc.m_nPages, 2u);
+}
+
+void TestEtikorDoc::fileWithoutLabelsRecomputes()
+{
+    CEtikorDoc doc;
+    QSignalSpy repaint(&doc, &CEtikorDoc::LabelsChanged);
+    QVERIFY(doc.ImportLabelFile(WriteFile("\r\n\n\n")).ok());
+    QCOMPARE(doc.m_labels.size(), 0);
+    QCOMPARE(doc.m_nPerPage, 16u);
+    QCOMPARE(doc.m_nPages, 0u);
+    QCOMPARE(repaint.count(), 1);
+}
+
+void TestEtikorDoc::labelCutAtNul()
+{
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(QByteArray("a\0b,\0x,c\n,\n", 11))).ok());
+    QCOMPARE(AllLabels(doc), (QStringList{"a", "", "c", ""}));
+}
+
+void TestEtikorDoc::openFailureLeavesDocument_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("directory") << "directory";
+}
+
+void TestEtikorDoc::openFailureLeavesDocument()
+{
+    QFETCH(QString, what);
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(17))).ok());
+
+    QString path = m_dir->filePath(QStringLiteral("missing.etk"));
+    if (what == QLatin1String("empty"))
+        path = WriteFile({});
+    else if (what == QLatin1String("directory"))
+        path = m_dir->path();
+
+    LayoutSettings settings;
+    settings.m_idCx = 30; // would change the grid if it were recomputed
+    SaveLayoutSettings(settings);
+
+    CRecordingSink sink;
+    QSignalSpy repaint(&doc, &CEtikorDoc::LabelsChanged);
+    const CImportResult result = doc.ImportLabelFile(path);
+    QCOMPARE(result.status, CImportResult::Status::OpenFailed);
+    QCOMPARE(sink.warnings, QStringList{QStringLiteral("打开文件失败！")});
+    QCOMPARE(doc.m_labels.size(), 17);
+    QCOMPARE(doc.m_nCols, 2u);
+    QCOMPARE(doc.m_nPages, 2u);
+    QCOMPARE(repaint.count(), 0);
+}
+
+void TestEtikorDoc::openingEmptyFileGivesEmptyDocument()
+{
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QVERIFY(doc.OnOpenDocument(WriteFile({})).ok());
+    QVERIFY(sink.warnings.isEmpty());
+    QCOMPARE(doc.m_labels.size(), 0);
+    QCOMPARE(doc.m_nPages, 1u);
+}
+
+void TestEtikorDoc::settingsChangeWaitsForNextImport()
+{
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(3))).ok());
+    LayoutSettings settings;
+    settings.m_idCx = 40;
+    SaveLayoutSettings(settings);
+    QCOMPARE(doc.m_nCols, 2u);
+    QVERIFY(doc.ImportLabelFile(WriteFile("z")).ok());
+    QCOMPARE(doc.m_nCols, 3u); // 159 / 42
+}
+
+void TestEtikorDoc::abandonedFieldsAreCountedAndReported()
+{
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QByteArray bytes = "a,b\nc\n";
+    bytes += QByteArray(CCsvFile::kFieldBufferSize, 'x') + ",lost\nd\n\"e,f";
+    const CImportResult result = doc.ImportLabelFile(WriteFile(bytes));
+    QVERIFY(result.ok());
+    QCOMPARE(AllLabels(doc), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(result.abandonedFields, 2);
+    QCOMPARE(result.firstAbandonedLine, 3u);
+    QVERIFY(sink.warnings.isEmpty());
+    QCOMPARE(sink.notices.size(), 1);
+    QVERIFY2(sink.notices.first().contains(QStringLiteral(" 2 个")) && sink.notices.first().contains(QStringLiteral("第 3 行")),
+             qPrintable(sink.notices.first()));
+}
+
+namespace {
+
+// Reads normally from the start of the file and fails with EIO after it.
+ssize_t FailAfterFirstWindow(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    if (offset > 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, buffer, count, offset);
+}
+
+} // namespace
+
+void TestEtikorDoc::readErrorKeepsLabelsAndReports()
+{
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(3))).ok());
+    const uint pagesBefore = doc.m_nPages;
+    LayoutSettings settings;
+    settings.m_idCx = 30;
+    SaveLayoutSettings(settings);
+
+    const QString path = WriteFile("k1,k2\nk3");
+    CCsvFile::SetReadAtForTesting(&FailAfterFirstWindow);
+    QSignalSpy repaint(&doc, &CEtikorDoc::LabelsChanged);
+    const CImportResult result = doc.ImportLabelFile(path);
+    CCsvFile::SetReadAtForTesting(nullptr);
+
+    QCOMPARE(result.status, CImportResult::Status::ReadError);
+    // k3 was still being read when the error came: it is not a label.
+    QCOMPARE(AllLabels(doc), (QStringList{"L0", "L1", "L2", "k1", "k2"}));
+    QCOMPARE(doc.m_nCols, 2u); // not recomputed with the new width
+    QCOMPARE(doc.m_nPages, pagesBefore);
+    QCOMPARE(repaint.count(), 0);
+    QCOMPARE(sink.warnings.size(), 1);
+    QVERIFY2(sink.warnings.first().contains(path) && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
+             qPrintable(sink.warnings.first()));
+
+    QVERIFY(doc.ImportLabelFile(path).ok()); // the next import works
+    QCOMPARE(doc.m_labels.size(), 8);
+}
+
+void TestEtikorDoc::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("profileCodePage");
+    QTest::addColumn<QByteArray>("overrideCodePage");
+    QTest::addColumn<QStringList>("labels");
+
+    const QByteArray gbk = "\xbc\xdb\xb8\xf1 9.90,\xc9\xcc\xc6\xb7\n";   // 价格 9.90, 商品
+    const QByteArray utf8 = "价格 9.90,商品\n";
+    const QStringList chinese{QStringLiteral("价格 9.90"), QStringLiteral("商品")};
+
+    QTest::newRow("UTF-8 locale, UTF-8 file") << utf8 << QString() << QByteArray() << chinese;
+    QTest::newRow("UTF-8 locale, GBK file falls back") << gbk << QString() << QByteArray() << chinese;
+    QTest::newRow("GBK from the profile") << gbk << "GBK" << QByteArray() << chinese;
+    QTest::newRow("command line beats profile") << gbk << "UTF-8" << QByteArray("GBK") << chinese;
+    QTest::newRow("unknown profile name ignored") << gbk << "no-such-page" << QByteArray() << chinese;
+    QTest::newRow("UTF-8 set: no fallback, U+FFFD")
+        << QByteArray("ok,\xbc\xdb\n") << "UTF-8" << QByteArray() << QStringList{"ok", QStringLiteral("\uFFFD\uFFFD")};
+    QTest::newRow("fallback rereads earlier ASCII labels once")
+        << QByteArray("a,b\nc\n\xbc\xdb\n") << QString() << QByteArray() << QStringList{"a", "b", "c", QStringLiteral("价")};
+    QTest::newRow("GB18030 four-byte sequence")
+        << QByteArray("\x81\x30\x81\x30\xbc\xdb") << "GB18030" << QByteArray() << QStringList{QStringLiteral("\u0080价")};
+    QTest::newRow("GBK euro sign and malformed tail")
+        << QByteArray("\x80,\xbc") << "GBK" << QByteArray() << QStringList{QStringLiteral("€"), QStringLiteral("\uFFFD")};
+    QTest::newRow("Big5") << QByteArray("\xbb\xf9\xae\xe6") << "Big5" << QByteArray() << QStringList{QStringLiteral("價格")};
+    QTest::newRow("Shift_JIS") << QByteArray("\x89\xbf\x8a\x69") << "Shift_JIS" << QByteArray() << QStringList{QStringLiteral("価格")};
+}
+
+void TestEtikorDoc::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, profileCodePage);
+    QFETCH(QByteArray, overrideCodePage);
+    if (!profileCodePage.isEmpty())
+        m_profile->Store().WriteProfileString(CAnsiCodePage::kSection, CAnsiCodePage::kKey, profileCodePage);
+    CAnsiCodePage::SetOverride(overrideCodePage);
+
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(bytes)).ok());
+    QTEST(AllLabels(doc), "labels");
+}
+
+void TestEtikorDoc::gbkTableMatchesGeneralDecoder_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::newRow("GBK") << QByteArray("GBK");
+    QTest::newRow("GB18030") << QByteArray("GB18030");
+}
+
+void TestEtikorDoc::gbkTableMatchesGeneralDecoder()
+{
+    // Every lead and trail byte pair, one label per lead byte: the fast table
+    // must give exactly what the general decoder gives, errors included.
+    QFETCH(QByteArray, codePage);
+    QByteArray bytes;
+    QStringList expected;
+    QStringDecoder reference(codePage.constData(), QStringDecoder::Flag::Stateless);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        QByteArray field;
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == '"' || trail == ',')
+                continue;
+            field += char(lead);
+            field += char(trail);
+        }
+        bytes += field + '\n';
+        expected.append(reference.decode(field));
+        reference.resetState();
+    }
+    CAnsiCodePage::SetOverride(codePage);
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(bytes)).ok());
+    QCOMPARE(AllLabels(doc), expected);
+}
+
+void TestEtikorDoc::mixedWideAndNarrowLabels()
+{
+    // Narrow and UTF-16 labels share one buffer; odd lengths test the padding.
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile("abc,价,de,格子,é,x\n")).ok());
+    QCOMPARE(AllLabels(doc), (QStringList{"abc", QStringLiteral("价"), "de", QStringLiteral("格子"), QStringLiteral("é"), "x"}));
+    QCOMPARE(doc.m_labels.LengthAt(3), 2);
+    doc.m_labels.Truncate(2);
+    doc.m_labels.Append(QStringLiteral("新"));
+    QCOMPARE(doc.m_labels.at(2), QStringLiteral("新"));
+    QCOMPARE(doc.m_labels.at(1), QStringLiteral("价"));
+}
+
+QTEST_GUILESS_MAIN(TestEtikorDoc)
+#include "tst_etikordoc.moc"
