@@ -21,45 +21,22 @@ constexpr std::uint32_t kFieldLimit = CCsvFile::kFieldBufferSize; // a field thi
 // Slack after the window so 16-byte loads near its end stay inside the allocation.
 constexpr std::uint32_t kWindowSlack = 64;
 
-// Index of the first separator, quote, CR or LF in p[0, avail), or avail.
-inline std::uint32_t FindSpecial(const unsigned char* p, std::uint32_t avail)
-{
-    const __m128i sep = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (std::uint32_t i = 0; i < avail; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        const unsigned mask = unsigned(_mm_movemask_epi8(hits));
-        if (mask != 0) {
-            const std::uint32_t at = i + std::uint32_t(__builtin_ctz(mask));
-            return at < avail ? at : avail; // bytes past avail are slack, not file
-        }
-    }
-    return avail;
-}
-
-// Index of the first quote in p[0, avail), or avail.
-inline std::uint32_t FindQuote(const unsigned char* p, std::uint32_t avail)
-{
-    const void* hit = std::memchr(p, '"', avail);
-    return hit ? std::uint32_t(static_cast<const unsigned char*>(hit) - p) : avail;
-}
-
-// Copies n plain bytes to field + len. Short runs, the common case, go as
-// one 16-byte store when the field buffer has room past them.
+// Copies n plain bytes to field + len in 16-byte steps when the field
+// buffer has room for the overshoot; the window's slack covers the source's.
 inline void CopyRun(char* field, std::uint32_t len, const unsigned char* src, std::uint32_t n)
 {
-    if (n <= 16 && len + 16 <= CCsvFile::kFieldBufferSize)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-    else
+    if (n <= 64 && len + n + 16 <= CCsvFile::kFieldBufferSize) {
+        for (std::uint32_t i = 0; i < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    } else {
         std::memcpy(field + len, src, n);
+    }
 }
 
 CCsvFile::ReadAtFunction g_readAt = &::pread;
+
+inline std::uint64_t Mask16(__m128i hits) { return std::uint64_t(unsigned(_mm_movemask_epi8(hits))); }
 
 ssize_t ReadAt(int fd, void* buffer, std::size_t count, std::uint64_t offset)
 {
@@ -139,10 +116,83 @@ bool CCsvFile::Refill()
     m_nBufLen = std::uint32_t(n);
     m_nBufPos = 0;
     m_nBufEnd += std::uint32_t(n);
+    m_nMaskBlock = kNoBlock;
     return true;
 }
 
+[[gnu::always_inline]] inline void CCsvFile::ScanBlock(std::uint32_t block)
+{
+    const __m128i sep = _mm_set1_epi8(m_chSep);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t special = 0;
+    std::uint64_t quotes = 0;
+    const unsigned char* p = m_pBuf.get() + block;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i isQuote = _mm_cmpeq_epi8(v, quote);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), isQuote),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        special |= Mask16(any) << (16 * i);
+        quotes |= Mask16(isQuote) << (16 * i);
+    }
+    m_nMaskBlock = block;
+    m_nSpecialMask = special;
+    m_nQuoteMask = quotes;
+}
+
+[[gnu::always_inline]] inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
+{
+    std::uint32_t block = from & ~63u;
+    if (block != m_nMaskBlock)
+        ScanBlock(block);
+    std::uint64_t mask = (quotesOnly ? m_nQuoteMask : m_nSpecialMask) & (~0ull << (from & 63u));
+    while (mask == 0) {
+        block += 64;
+        if (block >= m_nBufLen)
+            return m_nBufLen;
+        ScanBlock(block);
+        mask = quotesOnly ? m_nQuoteMask : m_nSpecialMask;
+    }
+    // Bits past the valid bytes stand for slack, not file.
+    return std::min(block + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
+}
+
 bool CCsvFile::ReadField(char* field, std::uint32_t& length)
+{
+    // The common field: unquoted, at most 32 bytes, ended by a separator or a
+    // line end inside the window. One mask lookup and two 16-byte copies.
+    const std::uint32_t pos = m_nBufPos;
+    if (pos < m_nBufLen) {
+        const std::uint32_t at = NextSpecial(pos, false);
+        const std::uint32_t run = at - pos;
+        if (at < m_nBufLen && run <= 32) {
+            const unsigned char* p = m_pBuf.get() + pos;
+            const unsigned char c = p[run];
+            if (c != '"') {
+                // The field buffer is far longer than 32 bytes, and the window's slack covers the source.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(field),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+                m_bAbandoned = false;
+                field[run] = '\0';
+                length = run;
+                if (c == static_cast<unsigned char>(m_chSep)) {
+                    m_nBufPos = at + 1;
+                    return true;
+                }
+                // A line end stays unread for NextLine.
+                m_nBufPos = at;
+                return run != 0;
+            }
+        }
+    }
+    return ReadFieldSlow(field, length);
+}
+
+bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
 {
     std::uint32_t len = 0;
     bool quoted = false;
@@ -166,7 +216,7 @@ bool CCsvFile::ReadField(char* field, std::uint32_t& length)
         const unsigned char* p = m_pBuf.get() + m_nBufPos;
         const std::uint32_t avail = m_nBufLen - m_nBufPos;
         // While quoted, separators and line ends are content: only a quote stops the run.
-        const std::uint32_t run = quoted ? FindQuote(p, avail) : FindSpecial(p, avail);
+        const std::uint32_t run = NextSpecial(m_nBufPos, quoted) - m_nBufPos;
         if (run != 0) {
             const std::uint32_t room = kFieldLimit - len;
             if (run >= room) {
@@ -223,6 +273,11 @@ bool CCsvFile::NextLine()
         if (m_nBufPos == m_nBufLen && !Refill())
             return false;
         const unsigned char* p = m_pBuf.get() + m_nBufPos;
+        // Most lines end in LF or CR LF right where the last field stopped.
+        if (p[0] == '\n' || (p[0] == '\r' && m_nBufPos + 1 < m_nBufLen && p[1] == '\n')) {
+            m_nBufPos += p[0] == '\n' ? 1 : 2;
+            return Offset() < m_nFileLength;
+        }
         const void* lf = std::memchr(p, '\n', m_nBufLen - m_nBufPos);
         if (!lf) {
             m_nBufPos = m_nBufLen;

@@ -47,7 +47,7 @@ public:
 
     // Whether the last ReadField that gave false abandoned a field.
     [[nodiscard]] bool LastFieldAbandoned() const { return m_bAbandoned; }
-    // File offset where the last field ReadField looked at began.
+    // File offset where the field that the last ReadField abandoned began.
     [[nodiscard]] std::uint64_t FieldStartOffset() const { return m_nFieldStart; }
     // 1-based line number of a file offset: one more than the LFs before it.
     [[nodiscard]] std::uint64_t LineNumberAt(std::uint64_t offset);
@@ -61,6 +61,9 @@ public:
 
 private:
     [[nodiscard]] bool Refill();
+    [[nodiscard]] bool ReadFieldSlow(char* field, std::uint32_t& length);
+    [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
+    void ScanBlock(std::uint32_t block);
     [[noreturn]] void ThrowReadError(int errorNumber) const;
     [[nodiscard]] std::uint64_t Offset() const
     {
@@ -84,4 +87,11 @@ private:
     char m_chSep = ',';
     bool m_bAbandoned = false;
     std::uint64_t m_nFieldStart = 0;
+
+    // The special bytes of one 64-byte block of the window, found in bulk,
+    // one bit a byte: separators, quotes and line ends, and quotes alone.
+    static constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
+    std::uint32_t m_nMaskBlock = kNoBlock;
+    std::uint64_t m_nSpecialMask = 0;
+    std::uint64_t m_nQuoteMask = 0;
 };

@@ -96,7 +96,7 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& c
         do {
             std::uint32_t length = 0;
             while (file.ReadField(field.get(), length)) {
-                decoder.AppendField(field.get(), length, m_labels);
+                decoder.AppendField(field.get(), length, CCsvFile::kFieldBufferSize, m_labels);
                 if (stopOnMalformed && decoder.SawMalformedInput())
                     return Pass::RetryAsGb18030;
             }

@@ -3,6 +3,7 @@
 #include "labels/DoubleByteTable.h"
 #include "labels/LabelList.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -43,8 +44,30 @@ CLabelDecoder::CLabelDecoder(const QByteArray& name)
     m_table = CDoubleByteTable::For(QByteArray(m_decoder.name()));
 }
 
-void CLabelDecoder::AppendField(const char* bytes, std::size_t length, CLabelList& labels)
+void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size_t readable,
+                                CLabelList& labels)
 {
+    if (length <= 32 && readable >= 32 && m_asciiIsIdentity) {
+        // One pass over 32 bytes finds both the first NUL and any byte above 0x7F.
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+        const __m128i zero = _mm_setzero_si128();
+        const std::uint64_t inField = length == 32 ? ~0ull : (1ull << length) - 1;
+        const std::uint64_t nuls =
+            (std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, zero))))
+             | std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, zero)))) << 16) & inField;
+        std::uint64_t high = (std::uint64_t(unsigned(_mm_movemask_epi8(lo)))
+                              | std::uint64_t(unsigned(_mm_movemask_epi8(hi))) << 16) & inField;
+        if (nuls) {
+            length = std::size_t(__builtin_ctzll(nuls));
+            high &= (1ull << length) - 1;
+        }
+        if (high == 0) {
+            labels.AppendLatin1Short(bytes, length);
+            return;
+        }
+    }
+
     // The label ends at the first NUL.
     if (const void* nul = std::memchr(bytes, '\0', length))
         length = std::size_t(static_cast<const char*>(nul) - bytes);

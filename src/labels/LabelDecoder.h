@@ -19,7 +19,13 @@ public:
     // name must be known (CAnsiCodePage::IsKnown).
     explicit CLabelDecoder(const QByteArray& name);
 
-    void AppendField(const char* bytes, std::size_t length, CLabelList& labels);
+    // bytes must stay readable up to readable bytes (at least length): the
+    // reader's field buffer lets short fields be checked in whole 16-byte steps.
+    void AppendField(const char* bytes, std::size_t length, std::size_t readable, CLabelList& labels);
+    void AppendField(const char* bytes, std::size_t length, CLabelList& labels)
+    {
+        AppendField(bytes, length, length, labels);
+    }
 
     // Whether any field so far held bytes that are malformed in this code page.
     [[nodiscard]] bool SawMalformedInput() const { return m_malformed; }

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 
 // The labels of a document in import order: reads as an indexed list of
 // UTF-16 strings with a 64-bit count, stored compactly in one text buffer.
@@ -27,6 +28,21 @@ public:
     void Append(QStringView text);
     // Bytes that stand for the characters U+0000 to U+00FF.
     void AppendLatin1(const char* bytes, std::size_t length);
+
+    // The common short label: length at most 32, and bytes readable for 32
+    // bytes whatever the length. Copies in two 16-byte steps.
+    void AppendLatin1Short(const char* bytes, std::size_t length)
+    {
+        char* to = m_text.ExtendWithSlack(length, 32 - length);
+        std::memcpy(to, bytes, 16);
+        std::memcpy(to + 16, bytes + 16, 16);
+        try {
+            m_ends.PushBack(std::uint64_t(m_text.size()) << 1);
+        } catch (...) {
+            m_text.Shrink(m_text.size() - length);
+            throw;
+        }
+    }
 
     // Decoders write UTF-16 straight into the list: reserve room for at most
     // maxUnits code units, fill them, then commit how many were written.
