@@ -116,80 +116,35 @@ bool CCsvFile::Refill()
     m_nBufLen = std::uint32_t(n);
     m_nBufPos = 0;
     m_nBufEnd += std::uint32_t(n);
-    m_nMaskBlock = kNoBlock;
+    m_nMaskCount = 0;
     return true;
 }
 
-[[gnu::always_inline]] inline void CCsvFile::ScanBlock(std::uint32_t block)
+void CCsvFile::ScanBlocks(std::uint32_t firstBlock)
 {
     const __m128i sep = _mm_set1_epi8(m_chSep);
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t special = 0;
-    std::uint64_t quotes = 0;
-    const unsigned char* p = m_pBuf.get() + block;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i isQuote = _mm_cmpeq_epi8(v, quote);
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), isQuote),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        special |= Mask16(any) << (16 * i);
-        quotes |= Mask16(isQuote) << (16 * i);
-    }
-    m_nMaskBlock = block;
-    m_nSpecialMask = special;
-    m_nQuoteMask = quotes;
-}
-
-[[gnu::always_inline]] inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
-{
-    std::uint32_t block = from & ~63u;
-    if (block != m_nMaskBlock)
-        ScanBlock(block);
-    std::uint64_t mask = (quotesOnly ? m_nQuoteMask : m_nSpecialMask) & (~0ull << (from & 63u));
-    while (mask == 0) {
-        block += 64;
-        if (block >= m_nBufLen)
-            return m_nBufLen;
-        ScanBlock(block);
-        mask = quotesOnly ? m_nQuoteMask : m_nSpecialMask;
-    }
-    // Bits past the valid bytes stand for slack, not file.
-    return std::min(block + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
-}
-
-bool CCsvFile::ReadField(char* field, std::uint32_t& length)
-{
-    // The common field: unquoted, at most 32 bytes, ended by a separator or a
-    // line end inside the window. One mask lookup and two 16-byte copies.
-    const std::uint32_t pos = m_nBufPos;
-    if (pos < m_nBufLen) {
-        const std::uint32_t at = NextSpecial(pos, false);
-        const std::uint32_t run = at - pos;
-        if (at < m_nBufLen && run <= 32) {
-            const unsigned char* p = m_pBuf.get() + pos;
-            const unsigned char c = p[run];
-            if (c != '"') {
-                // The field buffer is far longer than 32 bytes, and the window's slack covers the source.
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(field),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
-                m_bAbandoned = false;
-                field[run] = '\0';
-                length = run;
-                if (c == static_cast<unsigned char>(m_chSep)) {
-                    m_nBufPos = at + 1;
-                    return true;
-                }
-                // A line end stays unread for NextLine.
-                m_nBufPos = at;
-                return run != 0;
-            }
+    const std::uint32_t blocksInWindow = (m_nBufLen + 63) / 64;
+    const std::uint32_t count = std::min(kMaskWords, blocksInWindow - firstBlock);
+    const unsigned char* p = m_pBuf.get() + std::size_t(firstBlock) * 64;
+    for (std::uint32_t w = 0; w < count; ++w, p += 64) {
+        std::uint64_t special = 0;
+        std::uint64_t quotes = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i isQuote = _mm_cmpeq_epi8(v, quote);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), isQuote),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+            special |= Mask16(any) << (16 * i);
+            quotes |= Mask16(isQuote) << (16 * i);
         }
+        m_specialMasks[w] = special;
+        m_quoteMasks[w] = quotes;
     }
-    return ReadFieldSlow(field, length);
+    m_nMaskFirst = firstBlock;
+    m_nMaskCount = count;
 }
 
 bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
@@ -267,17 +222,12 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
     }
 }
 
-bool CCsvFile::NextLine()
+bool CCsvFile::NextLineSlow()
 {
     for (;;) {
         if (m_nBufPos == m_nBufLen && !Refill())
             return false;
         const unsigned char* p = m_pBuf.get() + m_nBufPos;
-        // Most lines end in LF or CR LF right where the last field stopped.
-        if (p[0] == '\n' || (p[0] == '\r' && m_nBufPos + 1 < m_nBufLen && p[1] == '\n')) {
-            m_nBufPos += p[0] == '\n' ? 1 : 2;
-            return Offset() < m_nFileLength;
-        }
         const void* lf = std::memchr(p, '\n', m_nBufLen - m_nBufPos);
         if (!lf) {
             m_nBufPos = m_nBufLen;

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+
+#include <emmintrin.h>
 
 #include <sys/types.h>
 
@@ -40,10 +43,10 @@ public:
     // Writes the field's content and a NUL into field (kFieldBufferSize bytes)
     // and its length into length. False at the end of the line or file, and
     // for an abandoned field (see LastFieldAbandoned).
-    [[nodiscard]] bool ReadField(char* field, std::uint32_t& length);
+    [[nodiscard]] inline bool ReadField(char* field, std::uint32_t& length);
 
     // Skips to just after the next LF; true when a further line follows.
-    [[nodiscard]] bool NextLine();
+    [[nodiscard]] inline bool NextLine();
 
     // Whether the last ReadField that gave false abandoned a field.
     [[nodiscard]] bool LastFieldAbandoned() const { return m_bAbandoned; }
@@ -61,9 +64,14 @@ public:
 
 private:
     [[nodiscard]] bool Refill();
-    [[nodiscard]] bool ReadFieldSlow(char* field, std::uint32_t& length);
+    [[gnu::noinline]] [[nodiscard]] bool ReadFieldSlow(char* field, std::uint32_t& length);
+    [[gnu::noinline]] [[nodiscard]] bool NextLineSlow();
     [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
-    void ScanBlock(std::uint32_t block);
+    [[gnu::noinline]] void ScanBlocks(std::uint32_t firstBlock);
+    [[nodiscard]] inline bool EndsField(unsigned char c) const
+    {
+        return c == static_cast<unsigned char>(m_chSep) || c == '\r' || c == '\n';
+    }
     [[noreturn]] void ThrowReadError(int errorNumber) const;
     [[nodiscard]] std::uint64_t Offset() const
     {
@@ -88,10 +96,86 @@ private:
     bool m_bAbandoned = false;
     std::uint64_t m_nFieldStart = 0;
 
-    // The special bytes of one 64-byte block of the window, found in bulk,
-    // one bit a byte: separators, quotes and line ends, and quotes alone.
-    static constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
-    std::uint32_t m_nMaskBlock = kNoBlock;
-    std::uint64_t m_nSpecialMask = 0;
-    std::uint64_t m_nQuoteMask = 0;
+    // The special bytes of a stretch of the window, found in bulk, one bit a
+    // byte and one word per 64-byte block: separators, quotes and line ends,
+    // and quotes alone. Word i stands for block m_nMaskFirst + i.
+    static constexpr std::uint32_t kMaskWords = 64;
+    std::uint32_t m_nMaskFirst = 0;
+    std::uint32_t m_nMaskCount = 0;
+    std::uint64_t m_specialMasks[kMaskWords] = {};
+    std::uint64_t m_quoteMasks[kMaskWords] = {};
 };
+
+// The hot paths of every import, inline in the caller's loop.
+
+inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
+{
+    std::uint32_t block = from >> 6;
+    if (block - m_nMaskFirst >= m_nMaskCount)
+        ScanBlocks(block);
+    const std::uint64_t* masks = quotesOnly ? m_quoteMasks : m_specialMasks;
+    std::uint64_t mask = masks[block - m_nMaskFirst] & (~0ull << (from & 63u));
+    while (mask == 0) {
+        ++block;
+        if (std::uint64_t(block) * 64 >= m_nBufLen)
+            return m_nBufLen;
+        if (block - m_nMaskFirst >= m_nMaskCount)
+            ScanBlocks(block);
+        mask = masks[block - m_nMaskFirst];
+    }
+    // Bits past the valid bytes stand for slack, not file.
+    return std::min(block * 64 + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
+}
+
+inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
+{
+    // The common fields: at most 32 bytes, unquoted or wholly quoted without
+    // a quote inside, ended by a separator or a line end inside the window.
+    // A mask lookup or two and two 16-byte copies.
+    std::uint32_t begin = m_nBufPos;
+    if (begin < m_nBufLen) {
+        std::uint32_t end = NextSpecial(begin, false);
+        std::uint32_t next = end;
+        if (end < m_nBufLen && m_pBuf.get()[end] == '"' && end == begin) {
+            // "...": the content runs to the next quote, which must end the field.
+            begin = end + 1;
+            end = begin < m_nBufLen ? NextSpecial(begin, true) : m_nBufLen;
+            next = end + 1;
+            // "" right after the opening quote is a quote of content: not for this path.
+            if (end == begin || next >= m_nBufLen || !EndsField(m_pBuf.get()[next]))
+                return ReadFieldSlow(field, length);
+        }
+        const std::uint32_t run = end - begin;
+        if (next < m_nBufLen && run <= 32 && EndsField(m_pBuf.get()[next])) {
+            const unsigned char* p = m_pBuf.get() + begin;
+            // The field buffer is far longer than 32 bytes, and the window's slack covers the source.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+            m_bAbandoned = false;
+            field[run] = '\0';
+            length = run;
+            if (m_pBuf.get()[next] == static_cast<unsigned char>(m_chSep)) {
+                m_nBufPos = next + 1;
+                return true;
+            }
+            // A line end stays unread for NextLine.
+            m_nBufPos = next;
+            return run != 0 || next != end;
+        }
+    }
+    return ReadFieldSlow(field, length);
+}
+
+inline bool CCsvFile::NextLine()
+{
+    // Most lines end in LF or CR LF right where the last field stopped.
+    if (m_nBufPos + 1 < m_nBufLen) {
+        const unsigned char* p = m_pBuf.get() + m_nBufPos;
+        if (p[0] == '\n' || (p[0] == '\r' && p[1] == '\n')) {
+            m_nBufPos += p[0] == '\n' ? 1 : 2;
+            return Offset() < m_nFileLength;
+        }
+    }
+    return NextLineSlow();
+}
