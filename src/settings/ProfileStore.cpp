@@ -3,9 +3,28 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <atomic>
 #include <climits>
+#include <ctime>
+
 #include <sys/stat.h>
+
+namespace {
+
+// Bumped whenever a store of this process puts the file on disk, so every
+// other store looks at the file at its next read.
+std::atomic<quint64> g_flushGeneration{0};
+
+qint64 MonotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
 
 CProfileStore::CProfileStore(const QString& filePath)
     : m_filePath(filePath),
@@ -15,6 +34,7 @@ CProfileStore::CProfileStore(const QString& filePath)
     // Only this file counts: no organisation-wide or system-wide fallbacks.
     m_settings->setFallbacksEnabled(false);
     m_seen = StatFile();
+    TakeSnapshot();
 }
 
 CProfileStore::~CProfileStore()
@@ -47,13 +67,47 @@ CProfileStore::FileIdentity CProfileStore::StatFile() const
 
 void CProfileStore::RefreshIfChangedOnDisk() const
 {
-    const FileIdentity now = StatFile();
-    if (now == m_seen)
+    const quint64 generation = g_flushGeneration.load(std::memory_order_relaxed);
+    const qint64 now = MonotonicNs();
+    if (generation == m_seenGeneration && now - m_lastCheckNs < kRecheckIntervalNs)
         return;
-    // Someone (another instance, a hand edit) changed the file: read it again.
+    m_seenGeneration = generation;
+    m_lastCheckNs = now;
+    if (StatFile() == m_seen)
+        return;
+    // Someone (another instance, a hand edit, our own Flush) changed the
+    // file: write out what is pending here, then read the file again.
     m_settings->sync();
-    m_cache.clear();
     m_seen = StatFile();
+    m_cache.clear();
+    m_removedSections.clear();
+    TakeSnapshot();
+}
+
+// QSettings keeps one parsed copy of a file per path, shared by the whole
+// process, and reads the file again only when its size or its modification
+// time in milliseconds differ from what it saw last. A replacement of the
+// same size within the same millisecond (another instance saving one float,
+// say) would go unseen for good. So reads come from a copy of the file under
+// a name no QSettings has seen before, parsed afresh.
+void CProfileStore::TakeSnapshot() const
+{
+    m_snapshot.reset();
+    if (!m_snapshotPath.isEmpty()) {
+        QFile::remove(m_snapshotPath);
+        m_snapshotPath.clear();
+    }
+    if (!m_seen.exists)
+        return;
+    if (!m_snapshotDir)
+        m_snapshotDir = std::make_unique<QTemporaryDir>();
+    const QString path = m_snapshotDir->filePath(QString::number(++m_snapshotCount) + QStringLiteral(".conf"));
+    // Without a copy, reads fall back to m_settings.
+    if (!m_snapshotDir->isValid() || !QFile::copy(m_filePath, path))
+        return;
+    m_snapshotPath = path;
+    m_snapshot = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_snapshot->setFallbacksEnabled(false);
 }
 
 QVariant CProfileStore::Value(const QString& section, const QString& key) const
@@ -63,7 +117,9 @@ QVariant CProfileStore::Value(const QString& section, const QString& key) const
     const auto it = m_cache.constFind(cacheKey);
     if (it != m_cache.constEnd())
         return *it;
-    QVariant value = m_settings->value(section + u'/' + key);
+    QVariant value;
+    if (!m_removedSections.contains(section))
+        value = (m_snapshot ? *m_snapshot : *m_settings).value(section + u'/' + key);
     m_cache.insert(cacheKey, value);
     return value;
 }
@@ -138,10 +194,13 @@ void CProfileStore::RemoveSection(const QString& section)
     RefreshIfChangedOnDisk();
     m_settings->remove(section);
     m_cache.clear();
+    m_removedSections.insert(section);
 }
 
 void CProfileStore::Flush()
 {
+    // The file's identity changes when something was written, so the next
+    // read takes a fresh copy of what is now on disk.
     m_settings->sync();
-    m_seen = StatFile();
+    g_flushGeneration.fetch_add(1, std::memory_order_relaxed);
 }

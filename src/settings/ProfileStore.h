@@ -2,26 +2,32 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
 class QSettings;
+class QTemporaryDir;
 
 // The per-user profile: byte, integer and string values per section and key,
 // kept in an INI file through QSettings.
 //
-// Every read sees what is on disk now, including a save made by another
-// running instance, yet costs one stat() and a hash lookup: values are
-// cached and the cache is dropped whenever the file's identity (inode, size,
-// times) changes. A value stored with another type than the reader expects
-// counts as absent.
+// Reads are served from a cache, since the view reads four values for every
+// label it paints and a stat() costs microseconds here. The file's identity
+// (inode, size, times) is looked at again when any store of this process has
+// put the file on disk, and otherwise when a read comes more than
+// kRecheckIntervalNs after the last look: a save made by another running
+// instance is seen within a millisecond. When it changed, the cache goes.
+// A value stored with another type than the reader expects counts as absent.
 class CProfileStore
 {
 public:
     static inline const QString kOrganisation = QStringLiteral("应用程序向导生成的本地应用程序");
     static inline const QString kApplication = QStringLiteral("Etikor");
+
+    static constexpr qint64 kRecheckIntervalNs = 1000000;
 
     explicit CProfileStore(const QString& filePath);
     ~CProfileStore();
@@ -60,12 +66,21 @@ private:
 
     [[nodiscard]] FileIdentity StatFile() const;
     void RefreshIfChangedOnDisk() const;
+    void TakeSnapshot() const;
     [[nodiscard]] QVariant Value(const QString& section, const QString& key) const;
     void Store(const QString& section, const QString& key, const QVariant& value);
 
     QString m_filePath;
     QByteArray m_encodedPath;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_settings; // writes go here
+    // Reads come from a private copy of the file, taken when the file changes.
+    mutable std::unique_ptr<QTemporaryDir> m_snapshotDir;
+    mutable std::unique_ptr<QSettings> m_snapshot;
+    mutable QString m_snapshotPath;
+    mutable quint64 m_snapshotCount = 0;
+    mutable QSet<QString> m_removedSections; // removed here, not yet re-read from disk
     mutable QHash<std::pair<QString, QString>, QVariant> m_cache;
     mutable FileIdentity m_seen;
+    mutable qint64 m_lastCheckNs = 0;
+    mutable quint64 m_seenGeneration = 0;
 };
