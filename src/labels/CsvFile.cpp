@@ -129,22 +129,68 @@ void CCsvFile::ScanBlocks(std::uint32_t firstBlock)
     const std::uint32_t blocksInWindow = (m_nBufLen + 63) / 64;
     const std::uint32_t count = std::min(kMaskWords, blocksInWindow - firstBlock);
     const unsigned char* p = m_pBuf.get() + std::size_t(firstBlock) * 64;
-    for (std::uint32_t w = 0; w < count; ++w, p += 64) {
-        std::uint64_t special = 0;
-        std::uint64_t quotes = 0;
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            const __m128i isQuote = _mm_cmpeq_epi8(v, quote);
-            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), isQuote),
-                                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-            special |= Mask16(any) << (16 * i);
-            quotes |= Mask16(isQuote) << (16 * i);
-        }
-        m_specialMasks[w] = special;
-        m_quoteMasks[w] = quotes;
-    }
+    const auto hits = [&](int i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        return Mask16(any);
+    };
+    for (std::uint32_t w = 0; w < count; ++w, p += 64)
+        m_specialMasks[w] = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
     m_nMaskFirst = firstBlock;
     m_nMaskCount = count;
+}
+
+bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
+{
+    // Any field whose content is at most kShortField bytes and that ends
+    // inside the window, doubled quotes and all, from the masks with 16-byte
+    // copies. Anything else starts over in ReadFieldSlow, which also refills;
+    // nothing of the reader's state has changed until a field is complete.
+    constexpr std::uint32_t kShortField = 32;
+    const unsigned char* const window = m_pBuf.get();
+    std::uint32_t pos = m_nBufPos;
+    std::uint32_t len = 0;
+    bool quoted = false;
+    bool prevQuote = false;
+    for (;;) {
+        if (pos >= m_nBufLen)
+            return ReadFieldSlow(field, length);
+        const std::uint32_t at = NextSpecial(pos, quoted);
+        const std::uint32_t run = at - pos;
+        if (at >= m_nBufLen || len + run > kShortField)
+            return ReadFieldSlow(field, length);
+        // The field buffer is far longer than 64 bytes, and the window's slack covers the source.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+        len += run;
+        const unsigned char c = window[at];
+        if (c == '"') {
+            if (quoted && prevQuote && run == 0) {
+                if (len == kShortField)
+                    return ReadFieldSlow(field, length);
+                field[len++] = '"'; // "" inside quotes
+                quoted = false;
+            } else {
+                quoted = !quoted;
+            }
+            prevQuote = true;
+            pos = at + 1;
+            continue;
+        }
+        // Quoted searches stop only at quotes, so this ends the field.
+        m_bAbandoned = false;
+        field[len] = '\0';
+        length = len;
+        if (c == static_cast<unsigned char>(m_chSep)) {
+            m_nBufPos = at + 1;
+            return true;
+        }
+        m_nBufPos = at; // a line end stays unread for NextLine
+        return len != 0;
+    }
 }
 
 bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)

@@ -64,14 +64,16 @@ public:
 
 private:
     [[nodiscard]] bool Refill();
+    [[gnu::noinline]] [[nodiscard]] bool ReadFieldShort(char* field, std::uint32_t& length);
     [[gnu::noinline]] [[nodiscard]] bool ReadFieldSlow(char* field, std::uint32_t& length);
-    [[gnu::noinline]] [[nodiscard]] bool NextLineSlow();
-    [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
-    [[gnu::noinline]] void ScanBlocks(std::uint32_t firstBlock);
-    [[nodiscard]] inline bool EndsField(unsigned char c) const
+    [[nodiscard]] bool EndsField(unsigned char c) const
     {
         return c == static_cast<unsigned char>(m_chSep) || c == '\r' || c == '\n';
     }
+    [[gnu::noinline]] [[nodiscard]] bool NextLineSlow();
+    [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
+    [[gnu::noinline]] void ScanBlocks(std::uint32_t firstBlock);
+
     [[noreturn]] void ThrowReadError(int errorNumber) const;
     [[nodiscard]] std::uint64_t Offset() const
     {
@@ -96,14 +98,13 @@ private:
     bool m_bAbandoned = false;
     std::uint64_t m_nFieldStart = 0;
 
-    // The special bytes of a stretch of the window, found in bulk, one bit a
-    // byte and one word per 64-byte block: separators, quotes and line ends,
-    // and quotes alone. Word i stands for block m_nMaskFirst + i.
+    // The special bytes (separators, quotes, line ends) of a stretch of the
+    // window, found in bulk, one bit a byte and one word per 64-byte block.
+    // Word i stands for block m_nMaskFirst + i.
     static constexpr std::uint32_t kMaskWords = 64;
     std::uint32_t m_nMaskFirst = 0;
     std::uint32_t m_nMaskCount = 0;
     std::uint64_t m_specialMasks[kMaskWords] = {};
-    std::uint64_t m_quoteMasks[kMaskWords] = {};
 };
 
 // The hot paths of every import, inline in the caller's loop.
@@ -113,18 +114,23 @@ inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
     std::uint32_t block = from >> 6;
     if (block - m_nMaskFirst >= m_nMaskCount)
         ScanBlocks(block);
-    const std::uint64_t* masks = quotesOnly ? m_quoteMasks : m_specialMasks;
-    std::uint64_t mask = masks[block - m_nMaskFirst] & (~0ull << (from & 63u));
-    while (mask == 0) {
-        ++block;
-        if (std::uint64_t(block) * 64 >= m_nBufLen)
-            return m_nBufLen;
-        if (block - m_nMaskFirst >= m_nMaskCount)
-            ScanBlocks(block);
-        mask = masks[block - m_nMaskFirst];
+    std::uint64_t mask = m_specialMasks[block - m_nMaskFirst] & (~0ull << (from & 63u));
+    for (;;) {
+        while (mask == 0) {
+            ++block;
+            if (std::uint64_t(block) * 64 >= m_nBufLen)
+                return m_nBufLen;
+            if (block - m_nMaskFirst >= m_nMaskCount)
+                ScanBlocks(block);
+            mask = m_specialMasks[block - m_nMaskFirst];
+        }
+        // Bits past the valid bytes stand for slack, not file.
+        const std::uint32_t at = std::min(block * 64 + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
+        // Inside quotes only a quote counts; separators and line ends there are rare.
+        if (!quotesOnly || at == m_nBufLen || m_pBuf.get()[at] == '"')
+            return at;
+        mask &= mask - 1;
     }
-    // Bits past the valid bytes stand for slack, not file.
-    return std::min(block * 64 + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
 }
 
 inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
@@ -143,7 +149,7 @@ inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
             next = end + 1;
             // "" right after the opening quote is a quote of content: not for this path.
             if (end == begin || next >= m_nBufLen || !EndsField(m_pBuf.get()[next]))
-                return ReadFieldSlow(field, length);
+                return ReadFieldShort(field, length);
         }
         const std::uint32_t run = end - begin;
         if (next < m_nBufLen && run <= 32 && EndsField(m_pBuf.get()[next])) {
@@ -164,7 +170,7 @@ inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
             return run != 0 || next != end;
         }
     }
-    return ReadFieldSlow(field, length);
+    return ReadFieldShort(field, length);
 }
 
 inline bool CCsvFile::NextLine()
@@ -172,8 +178,11 @@ inline bool CCsvFile::NextLine()
     // Most lines end in LF or CR LF right where the last field stopped.
     if (m_nBufPos + 1 < m_nBufLen) {
         const unsigned char* p = m_pBuf.get() + m_nBufPos;
-        if (p[0] == '\n' || (p[0] == '\r' && p[1] == '\n')) {
-            m_nBufPos += p[0] == '\n' ? 1 : 2;
+        // LF and CR LF come mixed in many files: decide without a branch.
+        const unsigned lf = p[0] == '\n';
+        const unsigned crlf = unsigned(p[0] == '\r') & unsigned(p[1] == '\n');
+        if (lf | crlf) {
+            m_nBufPos += 1 + crlf;
             return Offset() < m_nFileLength;
         }
     }
