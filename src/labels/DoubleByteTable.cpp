@@ -13,10 +13,11 @@ CDoubleByteTable::CDoubleByteTable(const QByteArray& name)
         for (std::size_t trail = 0; trail < kTrails; ++trail) {
             pair[0] = char(0x81 + lead);
             pair[1] = char(0x40 + trail);
-            decoder.resetState();
+            // Judged by the output alone: after a first error the ICU-backed
+            // decoder keeps reporting one, even across resetState().
             const QChar* end = decoder.appendToBuffer(out, QByteArrayView(pair, 2));
             const char16_t unit = out[0].unicode();
-            if (end - out == 1 && !decoder.hasError() && unit != 0xFFFD && !QChar::isSurrogate(unit))
+            if (end - out == 1 && unit != 0xFFFD && unit != 0x1A && !QChar::isSurrogate(unit))
                 m_units[lead * kTrails + trail] = unit;
         }
     }

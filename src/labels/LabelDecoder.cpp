@@ -120,14 +120,16 @@ void CLabelDecoder::AppendDecoded(const char* bytes, std::size_t length, CLabelL
         return;
     }
     m_malformed = true;
-    m_decoder.resetState();
-    // The ICU-backed decoders drop an unfinished multibyte sequence at the end
-    // of the input without a trace. Decode once more with a space after it, so
-    // the cut sequence shows as U+FFFD like any other malformed bytes.
+    // The ICU-backed decoders keep reporting an error once they met one, even
+    // across resetState(), so the next field gets a decoder of its own.
+    m_decoder = QStringDecoder(m_name.constData(), QStringDecoder::Flag::Stateless);
+    // They also drop an unfinished multibyte sequence at the end of the input
+    // without a trace. Decode once more with a space after it, so the cut
+    // sequence shows as U+FFFD like any other malformed bytes.
     QByteArray probe(bytes, qsizetype(length));
     probe.append(' ');
     QString text = m_decoder.decode(probe);
-    m_decoder.resetState();
+    m_decoder = QStringDecoder(m_name.constData(), QStringDecoder::Flag::Stateless);
     if (!text.endsWith(u' ')) {
         labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
         return;
