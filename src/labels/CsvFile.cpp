@@ -36,6 +36,15 @@ inline void CopyRun(char* field, std::uint32_t len, const unsigned char* src, st
 
 CCsvFile::ReadAtFunction g_readAt = &::pread;
 
+// The baseline x86-64 has no popcnt instruction; the compiler's fallback is a library call.
+inline std::uint32_t PopCount(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return std::uint32_t((x * 0x0101010101010101ull) >> 56);
+}
+
 inline std::uint64_t Mask16(__m128i hits) { return std::uint64_t(unsigned(_mm_movemask_epi8(hits))); }
 
 ssize_t ReadAt(int fd, void* buffer, std::size_t count, std::uint64_t offset)
@@ -117,6 +126,7 @@ bool CCsvFile::Refill()
     m_nBufPos = 0;
     m_nBufEnd += std::uint32_t(n);
     m_nMaskCount = 0;
+    m_nPosCount = m_nPosIndex = 0;
     return true;
 }
 
@@ -135,42 +145,81 @@ void CCsvFile::ScanBlocks(std::uint32_t firstBlock)
                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
         return Mask16(any);
     };
-    for (std::uint32_t w = 0; w < count; ++w, p += 64)
-        m_specialMasks[w] = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
+    std::uint32_t* out = m_positions.get();
+    std::uint32_t base = firstBlock * 64;
+    for (std::uint32_t w = 0; w < count; ++w, p += 64, base += 64) {
+        std::uint64_t mask = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
+        if (m_nBufLen - base < 64)
+            mask &= (1ull << (m_nBufLen - base)) - 1; // slack past the file's bytes
+        m_specialMasks[w] = mask;
+        // Four positions unconditionally, the rest in a loop: a block of label
+        // text holds about three, so the loop rarely runs.
+        const std::uint32_t n = PopCount(mask);
+        for (int i = 0; i < 4; ++i) {
+            out[i] = base + std::uint32_t(__builtin_ctzll(mask | (1ull << 63)));
+            mask &= mask - 1;
+        }
+        for (std::uint32_t i = 4; i < n; ++i) {
+            out[i] = base + std::uint32_t(__builtin_ctzll(mask));
+            mask &= mask - 1;
+        }
+        out += n;
+    }
     m_nMaskFirst = firstBlock;
     m_nMaskCount = count;
+    m_nPosCount = std::uint32_t(out - m_positions.get());
+    m_nPosIndex = 0;
+}
+
+void CCsvFile::SyncPositions()
+{
+    if (m_nBufPos >= m_nBufLen) {
+        m_nPosCount = m_nPosIndex = 0;
+        return;
+    }
+    const std::uint32_t block = m_nBufPos >> 6;
+    if (block - m_nMaskFirst >= m_nMaskCount) {
+        ScanBlocks(block);
+        m_nPosIndex = 0;
+    } else if (m_nPosIndex > m_nPosCount || (m_nPosIndex > 0 && m_positions[m_nPosIndex - 1] >= m_nBufPos)) {
+        m_nPosIndex = 0;
+    }
+    // Mostly a step or two forward from where the list stood.
+    while (m_nPosIndex < m_nPosCount && m_positions[m_nPosIndex] < m_nBufPos)
+        ++m_nPosIndex;
 }
 
 bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
 {
-    // Any field whose content is at most kShortField bytes and that ends
-    // inside the window, doubled quotes and all, from the masks with 16-byte
-    // copies. Anything else starts over in ReadFieldSlow, which also refills;
-    // nothing of the reader's state has changed until a field is complete.
+    // Any field whose content is at most kShortField bytes and whose end is
+    // in the list of special bytes, quotes and all, with 16-byte copies.
+    // Anything else starts over in ReadFieldSlow, which also refills; nothing
+    // of the reader's state has changed until a field is complete.
     constexpr std::uint32_t kShortField = 32;
     const unsigned char* const window = m_pBuf.get();
     std::uint32_t pos = m_nBufPos;
+    std::uint32_t index = m_nPosIndex;
     std::uint32_t len = 0;
     bool quoted = false;
     bool prevQuote = false;
-    for (;;) {
-        if (pos >= m_nBufLen)
-            return ReadFieldSlow(field, length);
-        const std::uint32_t at = NextSpecial(pos, quoted);
+    for (; index < m_nPosCount; ++index) {
+        const std::uint32_t at = m_positions[index];
+        const unsigned char c = window[at];
+        if (quoted && c != '"')
+            continue; // separators and line ends inside quotes are content
         const std::uint32_t run = at - pos;
-        if (at >= m_nBufLen || len + run > kShortField)
-            return ReadFieldSlow(field, length);
+        if (len + run > kShortField)
+            break;
         // The field buffer is far longer than 64 bytes, and the window's slack covers the source.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
         len += run;
-        const unsigned char c = window[at];
         if (c == '"') {
             if (quoted && prevQuote && run == 0) {
                 if (len == kShortField)
-                    return ReadFieldSlow(field, length);
+                    break;
                 field[len++] = '"'; // "" inside quotes
                 quoted = false;
             } else {
@@ -180,17 +229,21 @@ bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
             pos = at + 1;
             continue;
         }
-        // Quoted searches stop only at quotes, so this ends the field.
         m_bAbandoned = false;
         field[len] = '\0';
         length = len;
         if (c == static_cast<unsigned char>(m_chSep)) {
             m_nBufPos = at + 1;
+            m_nPosIndex = index + 1;
             return true;
         }
         m_nBufPos = at; // a line end stays unread for NextLine
+        m_nPosIndex = index;
         return len != 0;
     }
+    const bool read = ReadFieldSlow(field, length);
+    SyncPositions();
+    return read;
 }
 
 bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
@@ -269,6 +322,13 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
 }
 
 bool CCsvFile::NextLineSlow()
+{
+    const bool more = NextLineSlowBody();
+    SyncPositions();
+    return more;
+}
+
+bool CCsvFile::NextLineSlowBody()
 {
     for (;;) {
         if (m_nBufPos == m_nBufLen && !Refill())

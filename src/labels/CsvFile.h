@@ -71,8 +71,10 @@ private:
         return c == static_cast<unsigned char>(m_chSep) || c == '\r' || c == '\n';
     }
     [[gnu::noinline]] [[nodiscard]] bool NextLineSlow();
+    [[nodiscard]] bool NextLineSlowBody();
     [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
     [[gnu::noinline]] void ScanBlocks(std::uint32_t firstBlock);
+    void SyncPositions();
 
     [[noreturn]] void ThrowReadError(int errorNumber) const;
     [[nodiscard]] std::uint64_t Offset() const
@@ -105,6 +107,14 @@ private:
     std::uint32_t m_nMaskFirst = 0;
     std::uint32_t m_nMaskCount = 0;
     std::uint64_t m_specialMasks[kMaskWords] = {};
+
+    // The same special bytes as a list of window offsets, in order. Every
+    // path keeps m_nPosIndex at the first one at or after m_nBufPos, so the
+    // common field is one load away.
+    static constexpr std::uint32_t kMaxPositions = kMaskWords * 64;
+    std::unique_ptr<std::uint32_t[]> m_positions{new std::uint32_t[kMaxPositions + 4]};
+    std::uint32_t m_nPosCount = 0;
+    std::uint32_t m_nPosIndex = 0;
 };
 
 // The hot paths of every import, inline in the caller's loop.
@@ -135,39 +145,30 @@ inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
 
 inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
 {
-    // The common fields: at most 32 bytes, unquoted or wholly quoted without
-    // a quote inside, ended by a separator or a line end inside the window.
-    // A mask lookup or two and two 16-byte copies.
-    std::uint32_t begin = m_nBufPos;
-    if (begin < m_nBufLen) {
-        std::uint32_t end = NextSpecial(begin, false);
-        std::uint32_t next = end;
-        if (end < m_nBufLen && m_pBuf.get()[end] == '"' && end == begin) {
-            // "...": the content runs to the next quote, which must end the field.
-            begin = end + 1;
-            end = begin < m_nBufLen ? NextSpecial(begin, true) : m_nBufLen;
-            next = end + 1;
-            // "" right after the opening quote is a quote of content: not for this path.
-            if (end == begin || next >= m_nBufLen || !EndsField(m_pBuf.get()[next]))
-                return ReadFieldShort(field, length);
-        }
-        const std::uint32_t run = end - begin;
-        if (next < m_nBufLen && run <= 32 && EndsField(m_pBuf.get()[next])) {
-            const unsigned char* p = m_pBuf.get() + begin;
+    // The common field: unquoted, at most 32 bytes, ended by the next special
+    // byte of the list. Anything else goes the long way.
+    if (m_nPosIndex < m_nPosCount) {
+        const std::uint32_t pos = m_nBufPos;
+        const std::uint32_t at = m_positions[m_nPosIndex];
+        const std::uint32_t run = at - pos;
+        const unsigned char* const window = m_pBuf.get();
+        const unsigned char c = window[at];
+        if (c != '"' && run <= 32) {
             // The field buffer is far longer than 32 bytes, and the window's slack covers the source.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
             m_bAbandoned = false;
             field[run] = '\0';
             length = run;
-            if (m_pBuf.get()[next] == static_cast<unsigned char>(m_chSep)) {
-                m_nBufPos = next + 1;
+            if (c == static_cast<unsigned char>(m_chSep)) {
+                m_nBufPos = at + 1;
+                ++m_nPosIndex;
                 return true;
             }
-            // A line end stays unread for NextLine.
-            m_nBufPos = next;
-            return run != 0 || next != end;
+            m_nBufPos = at; // a line end stays unread for NextLine
+            return run != 0;
         }
     }
     return ReadFieldShort(field, length);
@@ -183,6 +184,7 @@ inline bool CCsvFile::NextLine()
         const unsigned crlf = unsigned(p[0] == '\r') & unsigned(p[1] == '\n');
         if (lf | crlf) {
             m_nBufPos += 1 + crlf;
+            m_nPosIndex = std::min(m_nPosIndex + 1 + crlf, m_nPosCount);
             return Offset() < m_nFileLength;
         }
     }
