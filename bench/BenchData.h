@@ -24,20 +24,52 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Appends text in memory and writes it out a mebibyte at a time.
+class CChunkedFile
+{
+public:
+    explicit CChunkedFile(const QString& path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
+
+    QByteArray& Chunk() { return m_chunk; }
+    [[nodiscard]] std::int64_t Written() const { return m_written; }
+    [[nodiscard]] bool Ok() const { return m_ok; }
+
+    void FlushIfFull()
+    {
+        if (m_chunk.size() >= (1 << 20))
+            Flush();
+    }
+
+    [[nodiscard]] bool Finish()
+    {
+        Flush();
+        return m_ok;
+    }
+
+private:
+    void Flush()
+    {
+        m_ok = m_ok && m_file.write(m_chunk) == m_chunk.size();
+        m_written += m_chunk.size();
+        m_chunk.clear();
+    }
+
+    QFile m_file;
+    QByteArray m_chunk;
+    std::int64_t m_written = 0;
+    bool m_ok = false;
+};
+
 // Label-file-like bytes: fields of 5 to 30 bytes, 1 to 10 a line, about one
 // in eight quoted with a separator and a doubled quote inside, LF and CR LF
 // lines mixed.
 inline bool WriteMixedLabelFile(const QString& path, std::int64_t totalBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    CChunkedFile file(path);
     std::mt19937_64 random(42);
     static const char kText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -./";
-    QByteArray chunk;
-    chunk.reserve(1 << 20);
-    std::int64_t written = 0;
-    while (written < totalBytes) {
+    QByteArray& chunk = file.Chunk();
+    while (file.Ok() && file.Written() < totalBytes) {
         const int fields = 1 + int(random() % 10);
         for (int f = 0; f < fields; ++f) {
             const int length = 5 + int(random() % 26);
@@ -56,33 +88,19 @@ inline bool WriteMixedLabelFile(const QString& path, std::int64_t totalBytes)
                 chunk += ',';
         }
         chunk += random() % 2 ? "\n" : "\r\n";
-        if (chunk.size() >= (1 << 20)) {
-            if (file.write(chunk) != chunk.size())
-                return false;
-            written += chunk.size();
-            chunk.clear();
-        }
+        file.FlushIfFull();
     }
-    return file.write(chunk) == chunk.size();
+    return file.Finish();
 }
 
 // Short plain ASCII labels such as material numbers, 10 a line.
 inline bool WriteShortAsciiLabelFile(const QString& path, std::int64_t totalBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    std::int64_t written = 0;
-    for (std::int64_t n = 0; written < totalBytes; ++n) {
-        chunk += "MAT-" + QByteArray::number(n % 10000000).rightJustified(7, '0');
-        chunk += n % 10 == 9 ? '\n' : ',';
-        if (chunk.size() >= (1 << 20)) {
-            if (file.write(chunk) != chunk.size())
-                return false;
-            written += chunk.size();
-            chunk.clear();
-        }
+    CChunkedFile file(path);
+    for (std::int64_t n = 0; file.Ok() && file.Written() < totalBytes; ++n) {
+        file.Chunk() += "MAT-" + QByteArray::number(n % 10000000).rightJustified(7, '0');
+        file.Chunk() += n % 10 == 9 ? '\n' : ',';
+        file.FlushIfFull();
     }
-    return file.write(chunk) == chunk.size();
+    return file.Finish();
 }

@@ -1,4 +1,5 @@
 #include "TempProfile.h"
+#include "TestFiles.h"
 
 #include "settings/LabelRect.h"
 #include "settings/LayoutSettings.h"
@@ -19,13 +20,6 @@
 #include <limits>
 #include <memory>
 
-// Leaves the test function when a helper that checks with QVERIFY/QCOMPARE failed.
-#define CHECKED(call)                                                                                        \
-    do {                                                                                                     \
-        call;                                                                                                \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
 
 Q_DECLARE_METATYPE(LayoutSettings)
 Q_DECLARE_METATYPE(LabelRect)
@@ -102,22 +96,7 @@ QByteArray Pattern(int size)
     return bytes;
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
-void ReplaceFile(const QString& path, const QByteArray& content)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    QVERIFY(file.commit());
-}
 
 // The record as read from a copy of the profile file: the copy's own store
 // has to parse the bytes on disk (one on the same path would share Qt's

@@ -1,4 +1,5 @@
 #include "TempProfile.h"
+#include "TestFiles.h"
 
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -16,13 +17,6 @@
 #include <memory>
 #include <vector>
 
-// Leaves the test function when a helper that checks with QVERIFY/QCOMPARE failed.
-#define CHECKED(call)                                                                                        \
-    do {                                                                                                     \
-        call;                                                                                                \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
 
 class TestProfileStore : public QObject
 {
@@ -54,23 +48,7 @@ const QString kKey = QStringLiteral("k");
 constexpr int kIntDefault = -7;
 const QString kStringDefault = QStringLiteral("dflt");
 
-// Replaces the file in one step, as another program saving it would.
-void ReplaceFile(const QString& path, const QByteArray& content)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    QVERIFY(file.commit());
-}
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void CheckGetters(const CProfileStore& store, int expectedInt, const QString& expectedString,
                   const QByteArray& expectedBinary)
