@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+
+class CEtikorDoc;
+class QMenu;
+
+// The scrolling view of a document: its sheets one below the other, painted
+// by the shared sheet painter at the screen's resolution. The scroll extent
+// follows the settings and the document's sheet count at every paint.
+class CEtikorView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    // The scroll bar's range is an int; a longer document is scrolled in
+    // proportion, so every sheet stays reachable.
+    static constexpr int kMaxScrollBarRange = 1 << 30;
+
+    explicit CEtikorView(CEtikorDoc* document, QWidget* parent = nullptr);
+
+    [[nodiscard]] CEtikorDoc* GetDocument() const { return m_document; }
+
+    // The vertical scroll position in device pixels of the sheets.
+    [[nodiscard]] std::int64_t ScrollPositionY() const;
+    [[nodiscard]] std::int64_t ScrollExtentHeight() const { return m_extentHeight; }
+    [[nodiscard]] int ScrollExtentWidth() const { return m_extentWidth; }
+
+    // Sets the scale from the screen's resolution and the scroll extent from
+    // the settings and the sheet count, as before every paint.
+    void OnPrepareDC();
+
+    [[nodiscard]] QMenu* ContextMenu() const { return m_contextMenu; }
+
+    std::int32_t m_nPrintPage = 0;
+    float m_mmPerPixelX = 0;
+    float m_mmPerPixelY = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CEtikorDoc* m_document;
+    QMenu* m_contextMenu;
+    std::int64_t m_extentHeight = 0;
+    int m_extentWidth = 0;
+    double m_barScale = 1.0; // sheet pixels per step of the vertical scroll bar
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "settings/LogFont.h"
+
+#include <QFont>
+
+// The font a stored LOGFONTW describes, for a device of deviceDpiY dots per
+// inch. Heights are pixels of a 96-dpi screen and scale with the device, so
+// screen, preview, printer and PDF keep the same proportions: negative is
+// the character height, positive the cell height, 0 the system's default
+// size. Width, weight, italic, underline, strike-out and the face name are
+// honoured; a face that is not installed falls back to one that shows Chinese.
+[[nodiscard]] QFont FontFromLogFont(const LOGFONTW& logFont, int deviceDpiY);
+
+// The other way, for the settings dialog: the height as a negative
+// character height in pixels of a 96-dpi screen.
+[[nodiscard]] LOGFONTW LogFontFromFont(const QFont& font);

@@ -1,0 +1,107 @@
+#include "render/SheetGeometry.h"
+
+#include "settings/LayoutSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Pixel positions beyond this are off any device; keeping coordinates well
+// inside the int range leaves room for the sums below.
+constexpr double kMaxCoordinate = 1 << 29;
+
+std::optional<int> TruncatePixel(double value)
+{
+    if (!(std::fabs(value) <= kMaxCoordinate))
+        return std::nullopt; // NaN, infinite or absurdly far
+    return int(value);
+}
+
+} // namespace
+
+SheetScale SheetScale::ForDpi(int dpiX, int dpiY)
+{
+    return SheetScale{25.4f / float(dpiX), 25.4f / float(dpiY)};
+}
+
+int MmToPixels(float mm, float mmPerPixel)
+{
+    const float pixels = mm / mmPerPixel;
+    if (std::isnan(pixels))
+        return 0;
+    if (pixels >= 2147483520.0f)
+        return std::numeric_limits<int>::max();
+    if (pixels <= -2147483520.0f)
+        return std::numeric_limits<int>::min();
+    return int(pixels);
+}
+
+SheetMetrics SheetMetrics::FromProfile(const SheetScale& scale)
+{
+    SheetMetrics m;
+    m.xOffset = MmToPixels(ReadLayoutFloat(LayoutKeys::kOffx), scale.mmPerPixelX);
+    m.yOffset = MmToPixels(ReadLayoutFloat(LayoutKeys::kOffy), scale.mmPerPixelY);
+    m.gapX = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdOffCx), scale.mmPerPixelX);
+    m.gapY = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdOffCy), scale.mmPerPixelY);
+    m.labelWidth = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdCx), scale.mmPerPixelX);
+    m.labelHeight = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdCy), scale.mmPerPixelY);
+    m.sheetHeight = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCy), scale.mmPerPixelY);
+    return m;
+}
+
+SheetRange ChooseScreenSheets(std::int64_t scrollY, int clientHeight, int sheetHeight)
+{
+    const std::int64_t first = scrollY / sheetHeight;
+    const std::int64_t last = (std::int64_t(clientHeight) - 1 + scrollY + sheetHeight) / sheetHeight;
+    return SheetRange{first, last - first + 1};
+}
+
+int ScrollExtentWidth(float pageCx, const SheetScale& scale)
+{
+    return std::max(0, MmToPixels(pageCx, scale.mmPerPixelX));
+}
+
+std::int64_t ScrollExtentHeight(std::uint32_t pages, float pageCy, const SheetScale& scale)
+{
+    const float height = float(pages) * pageCy / scale.mmPerPixelY;
+    if (!(height > 0.0f))
+        return 0;
+    // Beyond 2^62 there is nothing left to scroll to anyway.
+    if (height >= 4.6e18f)
+        return std::int64_t(1) << 62;
+    return std::int64_t(height);
+}
+
+std::optional<QRect> LabelImageRect(int x, int y, const LabelRect& rect, const SheetScale& scale)
+{
+    if (!(rect.width > 0))
+        return std::nullopt;
+    const double sx = scale.mmPerPixelX;
+    const double sy = scale.mmPerPixelY;
+    const auto left = TruncatePixel(x + rect.x / sx);
+    const auto top = TruncatePixel(y + rect.y / sy);
+    const auto width = TruncatePixel(rect.width / sx);
+    const auto height = TruncatePixel(rect.height / sy);
+    if (!left || !top || !width || !height)
+        return std::nullopt;
+    return QRect(*left, *top, *width, *height);
+}
+
+std::optional<QRect> LabelTextRect(int x, int y, const LabelRect& rect, const SheetScale& scale)
+{
+    if (!(rect.width > 0))
+        return std::nullopt;
+    const double sx = scale.mmPerPixelX;
+    const double sy = scale.mmPerPixelY;
+    const auto left = TruncatePixel(x + rect.x / sx);
+    const auto top = TruncatePixel(y + rect.y / sy);
+    if (!left || !top)
+        return std::nullopt;
+    const auto right = TruncatePixel(*left + rect.width / sx);
+    const auto bottom = TruncatePixel(*top + rect.height / sy);
+    if (!right || !bottom)
+        return std::nullopt;
+    return QRect(*left, *top, *right - *left, *bottom - *top);
+}

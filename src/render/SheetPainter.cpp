@@ -1,0 +1,131 @@
+#include "render/SheetPainter.h"
+
+#include "labels/EtikorDoc.h"
+#include "render/FontFromLogFont.h"
+#include "render/LabelTextPainter.h"
+#include "render/LogoCache.h"
+#include "render/SheetGeometry.h"
+#include "settings/LayoutSettings.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <climits>
+
+namespace {
+
+// Slots further out than this are off every device; their elements are not drawn.
+constexpr std::int64_t kMaxSlotCoordinate = std::int64_t(1) << 28;
+
+QColor ColorFromColorref(std::uint32_t colorref)
+{
+    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
+}
+
+bool Reasonable(std::int64_t coordinate)
+{
+    return coordinate > -kMaxSlotCoordinate && coordinate < kMaxSlotCoordinate;
+}
+
+} // namespace
+
+void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
+{
+    Paint(painter, -scrollX, scrollY, clientHeight, true);
+}
+
+void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
+{
+    Paint(painter, 0, sheetIndex, 0, false);
+}
+
+void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
+        return;
+    const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX(), device->logicalDpiY());
+    const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
+
+    // Which sheets, and where the first one's top lies on the device.
+    std::int64_t firstSheet = 0;
+    std::int64_t sheetCount = 1;
+    std::int64_t firstTop = 0;
+    if (screen) {
+        if (metrics.sheetHeight <= 0)
+            return;
+        const SheetRange range = ChooseScreenSheets(position, clientHeight, metrics.sheetHeight);
+        firstSheet = range.first;
+        sheetCount = range.count;
+        firstTop = firstSheet * metrics.sheetHeight - position;
+    } else {
+        firstSheet = position;
+    }
+
+    const std::uint32_t cols = m_doc.m_nCols;
+    const std::uint32_t rows = m_doc.m_nRows;
+    const std::int64_t labelCount = m_doc.m_labels.size();
+    std::int64_t index = 0;
+    if (cols == 0 || rows == 0 || firstSheet < 0
+        || __builtin_mul_overflow(firstSheet, std::int64_t(m_doc.m_nPerPage), &index) || index >= labelCount)
+        return;
+
+    const QFont font = FontFromLogFont(ReadLogFont(), device->logicalDpiY());
+    const QImage image = CLogoCache::Instance().Load(ReadImagePath());
+
+    // Elements wholly off the device are skipped: the sheet below the window
+    // is visited too, and its thousands of labels would be drawn for nothing.
+    QRect visible(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
+    const int type = device->devType();
+    if ((type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap)
+        && painter.transform().isInvertible()) {
+        visible = painter.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        if (painter.hasClipping())
+            visible &= painter.clipBoundingRect().toAlignedRect();
+    }
+
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(ColorFromColorref(ReadFontColor()));
+    for (std::int64_t s = 0; s < sheetCount; ++s) {
+        const std::int64_t sheetTop = firstTop + s * metrics.sheetHeight;
+        for (std::uint32_t j = 0; j < rows; ++j) {
+            const std::int64_t y = sheetTop + metrics.yOffset + std::int64_t(j) * metrics.RowPitch();
+            for (std::uint32_t k = 0; k < cols; ++k) {
+                if (index >= labelCount)
+                    goto done;
+                const std::int64_t x = std::int64_t(originX) + metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch();
+                if (Reasonable(x) && Reasonable(y))
+                    DrawLabel(painter, index, int(x), int(y), image, scale, visible);
+                ++index;
+            }
+        }
+    }
+done:
+    painter.restore();
+}
+
+void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image,
+                              const SheetScale& scale, const QRect& visible) const
+{
+    const QString title = ReadTitle();
+    const LabelRect imageRect = ReadLabelRect(LayoutKeys::kImageRect);
+    const LabelRect titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
+    const LabelRect contextRect = ReadLabelRect(LayoutKeys::kContextRect);
+
+    // The logo first, stretched to fill its rectangle; an alpha channel blends.
+    if (!image.isNull()) {
+        if (const std::optional<QRect> target = LabelImageRect(x, y, imageRect, scale);
+            target && target->width() > 0 && target->height() > 0 && target->intersects(visible))
+            painter.drawImage(*target, image);
+    }
+    if (!title.isEmpty()) {
+        if (const std::optional<QRect> target = LabelTextRect(x, y, titleRect, scale); target && target->intersects(visible))
+            DrawLabelText(painter, *target, title);
+    }
+    if (const std::optional<QRect> target = LabelTextRect(x, y, contextRect, scale); target && target->intersects(visible)) {
+        const QString text = m_doc.m_labels.at(index);
+        if (!text.isEmpty())
+            DrawLabelText(painter, *target, text);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+class CEtikorDoc;
+class QPainter;
+struct SheetScale;
+
+// Paints a document's sheets on any QPainter: the scrolling view, print
+// preview, the printer and the exports all come here. Everything is read
+// afresh from the profile at each paint; the device's logical resolution
+// gives the scale. Draws only the labels (logo, title, text): no outlines,
+// no background.
+class CSheetPainter
+{
+public:
+    explicit CSheetPainter(const CEtikorDoc& doc) : m_doc(doc) {}
+
+    // The screen: sheets one below the other from the top-left corner of
+    // sheet 0, seen from a scroll position. Only the sheets reaching into
+    // the client area (and the one below) are visited.
+    void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const;
+
+    // One sheet at the device origin, as printed on a page.
+    void PaintSheet(QPainter& painter, std::int64_t sheetIndex) const;
+
+private:
+    // position: the vertical scroll position on screen, the sheet's index otherwise.
+    void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const;
+    void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image,
+                   const SheetScale& scale, const QRect& visible) const;
+
+    const CEtikorDoc& m_doc;
+};
