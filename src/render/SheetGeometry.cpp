@@ -74,34 +74,41 @@ std::int64_t ScrollExtentHeight(std::uint32_t pages, float pageCy, const SheetSc
     return std::int64_t(height);
 }
 
-std::optional<QRect> LabelImageRect(int x, int y, const LabelRect& rect, const SheetScale& scale)
+namespace {
+
+// The element's top-left corner in pixels, when it is shown at all.
+std::optional<QPoint> ElementOrigin(int x, int y, const LabelRect& rect, const SheetScale& scale)
 {
     if (!(rect.width > 0))
         return std::nullopt;
-    const double sx = scale.mmPerPixelX;
-    const double sy = scale.mmPerPixelY;
-    const auto left = TruncatePixel(x + rect.x / sx);
-    const auto top = TruncatePixel(y + rect.y / sy);
-    const auto width = TruncatePixel(rect.width / sx);
-    const auto height = TruncatePixel(rect.height / sy);
-    if (!left || !top || !width || !height)
+    const auto left = TruncatePixel(x + rect.x / double(scale.mmPerPixelX));
+    const auto top = TruncatePixel(y + rect.y / double(scale.mmPerPixelY));
+    if (!left || !top)
         return std::nullopt;
-    return QRect(*left, *top, *width, *height);
+    return QPoint(*left, *top);
+}
+
+} // namespace
+
+std::optional<QRect> LabelImageRect(int x, int y, const LabelRect& rect, const SheetScale& scale)
+{
+    const std::optional<QPoint> origin = ElementOrigin(x, y, rect, scale);
+    const auto width = TruncatePixel(rect.width / double(scale.mmPerPixelX));
+    const auto height = TruncatePixel(rect.height / double(scale.mmPerPixelY));
+    if (!origin || !width || !height)
+        return std::nullopt;
+    return QRect(*origin, QSize(*width, *height));
 }
 
 std::optional<QRect> LabelTextRect(int x, int y, const LabelRect& rect, const SheetScale& scale)
 {
-    if (!(rect.width > 0))
+    const std::optional<QPoint> origin = ElementOrigin(x, y, rect, scale);
+    if (!origin)
         return std::nullopt;
-    const double sx = scale.mmPerPixelX;
-    const double sy = scale.mmPerPixelY;
-    const auto left = TruncatePixel(x + rect.x / sx);
-    const auto top = TruncatePixel(y + rect.y / sy);
-    if (!left || !top)
-        return std::nullopt;
-    const auto right = TruncatePixel(*left + rect.width / sx);
-    const auto bottom = TruncatePixel(*top + rect.height / sy);
+    // Right and bottom from the already truncated left and top.
+    const auto right = TruncatePixel(origin->x() + rect.width / double(scale.mmPerPixelX));
+    const auto bottom = TruncatePixel(origin->y() + rect.height / double(scale.mmPerPixelY));
     if (!right || !bottom)
         return std::nullopt;
-    return QRect(*left, *top, *right - *left, *bottom - *top);
+    return QRect(origin->x(), origin->y(), *right - origin->x(), *bottom - origin->y());
 }

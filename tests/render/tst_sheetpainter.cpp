@@ -40,6 +40,8 @@ private:
     void Import(int labels);
     QString WriteLogo(const QColor& color, bool alpha);
     static QImage Canvas(int width, int height, int dpi = 96);
+    // The document as the view paints it, scrolled to scrollY, on a white 96-dpi canvas.
+    QImage PaintScreen(int width, int height, qint64 scrollY);
     static void Check(const QImage& image, int x, int y, QRgb expected);
     static QRect InkBounds(const QImage& image, const QRect& within);
 
@@ -100,6 +102,16 @@ QImage TestSheetPainter::Canvas(int width, int height, int dpi)
     return image;
 }
 
+QImage TestSheetPainter::PaintScreen(int width, int height, qint64 scrollY)
+{
+    QImage image = Canvas(width, height);
+    {
+        QPainter painter(&image);
+        CSheetPainter(*m_doc).PaintScreen(painter, 0, scrollY, image.height());
+    }
+    return image;
+}
+
 void TestSheetPainter::Check(const QImage& image, int x, int y, QRgb expected)
 {
     const QRgb actual = image.pixel(x, y) | 0xFF000000u;
@@ -150,11 +162,7 @@ void TestSheetPainter::slotsOnScreen()
     m_settings.m_imageRect = LabelRect{1, 1, 20, 20};
     Import(18);
 
-    QImage image = Canvas(593, 1624);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(593, 1624, 0);
     Check(image, x, y, logo ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
 }
 
@@ -181,11 +189,7 @@ void TestSheetPainter::scrolledScreen()
     Import(40);
 
     // Scrolled to 1000: sheet 1 starts at -188, its row 2 at 812 + 194 - 1000 = 6.
-    QImage image = Canvas(593, 700);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 1000, image.height());
-    }
+    QImage image = PaintScreen(593, 700, 1000);
     Check(image, 3, 9, qRgb(255, 0, 0));
     Check(image, 3, 8, qRgb(255, 255, 255));
     Check(image, 3, 9 + 97 * 5, qRgb(255, 0, 0)); // sheet 1, row 7: label 31
@@ -201,11 +205,7 @@ void TestSheetPainter::negativeOffset()
     m_settings.m_nOffx = -0.45f; // -1.7 px, truncated to -1
     Import(1);
 
-    QImage image = Canvas(100, 100);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(100, 100, 0);
     Check(image, 2, 3, qRgb(255, 0, 0)); // trunc(-1 + 3.78) = 2
     Check(image, 1, 3, qRgb(255, 255, 255));
 }
@@ -235,11 +235,7 @@ void TestSheetPainter::nothingToPaint()
     m_settings.m_pageCy = sheetHeight;
     SaveLayoutSettings(m_settings);
 
-    QImage image = Canvas(300, 300);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(300, 300, 0);
     QImage white = Canvas(300, 300);
     QCOMPARE(image, white);
 }
@@ -269,11 +265,7 @@ void TestSheetPainter::missingLogoStillDrawsText()
     m_settings.m_titleRect = LabelRect{2, 1, 40, 6};
     Import(1);
 
-    QImage image = Canvas(300, 120);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(300, 120, 0);
     QVERIFY(!InkBounds(image, QRect(QPoint(7, 3), QPoint(157, 24))).isEmpty()); // the title
     QVERIFY(InkBounds(image, QRect(0, 25, 300, 95)).isEmpty()); // nothing else
 }
@@ -286,11 +278,7 @@ void TestSheetPainter::textCoversLogoWithWhite()
     m_settings.m_strIDTitle = QStringLiteral("ii");
     Import(1);
 
-    QImage image = Canvas(300, 120);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(300, 120, 0);
     // Inside the title's line, between or beside the glyphs: white, not red.
     const QRect ink = InkBounds(image, QRect(QPoint(7, 3), QPoint(157, 24)));
     QVERIFY(!ink.isEmpty());
@@ -324,11 +312,7 @@ void TestSheetPainter::textInStoredColour()
     m_settings.m_fontColor = 0x00FF0000; // COLORREF: blue in the third byte
     Import(1);
 
-    QImage image = Canvas(300, 120);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(300, 120, 0);
     int blue = 0;
     int other = 0;
     for (int y = 3; y < 25; ++y) {
@@ -349,11 +333,7 @@ void TestSheetPainter::changedLogoShowsAtNextPaint()
     m_settings.m_imageRect = LabelRect{1, 1, 20, 20};
     Import(1);
 
-    QImage image = Canvas(100, 100);
-    {
-        QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
-    }
+    QImage image = PaintScreen(100, 100, 0);
     Check(image, 10, 10, qRgb(255, 0, 0));
 
     // Saved over by an editor: a new file renamed into place.
