@@ -1,0 +1,59 @@
+#include "app/HelpDlg.h"
+
+#include "app/DialogUnits.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+const QString CHelpDlg::kInstructions = QStringLiteral(
+    "第一步，创建标签文件\r\n"
+    "标签文件中的每个标签用一个英文的逗号隔开，每行的个数不限。\r\n"
+    "由于标签文件是用于计数的基础，就算不打印也必须要存在。如下所示：\r\n"
+    "商品类实例：\r\n"
+    "苹果 15元 / 斤, 草莓 10元 / 斤\r\n"
+    "南瓜 3元 / 斤\r\n"
+    "\r\n"
+    "物料编号实例：\r\n"
+    "ETK - PINKE - 1150, ETK - RED - 1150\r\n"
+    "\r\n"
+    "第二步，设置标签的其他属性\r\n"
+    "点击菜单，设置->纸张与标签设置。设置纸张的宽与高，标签的宽与高，标签之间的间隔；\r\n"
+    "设置logo文件，以及显示的区域，logo将被缩放到指定区域中，必须与原始图片尺寸保持比列一致。\r\n"
+    "设置标题文本，以及标题显示的区域，如果宽度超出一行的宽，这些文本将换行。\r\n"
+    "设置标签内容的显示区域，同样宽度超出一行的宽，这些文本将换行。\r\n"
+    "\r\n"
+    "第三步，加载标签文件\r\n"
+    "点击菜单，文件->导入标签内容。注意，每导入一次，里面的标签将添加到后面，便于添加不同的标签内容到一个界面。\r\n");
+
+CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("使用说明"));
+    setModal(false);
+    setFont(CDialogUnits::DialogFont(8));
+    const CDialogUnits units(font());
+    setFixedSize(units.Size(417, 382));
+
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("1"));
+    m_okButton->setGeometry(units.Rect(165, 361, 50, 14));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Read-only but selectable and copyable; long lines scroll sideways
+    // rather than wrap, without a horizontal scroll bar.
+    m_textEdit = new QPlainTextEdit(this);
+    m_textEdit->setObjectName(QStringLiteral("1024"));
+    m_textEdit->setGeometry(units.Rect(7, 7, 403, 342));
+    m_textEdit->setReadOnly(true);
+    m_textEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The editor keeps lines apart itself; CR LF would show the CR.
+    QString shown = kInstructions;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_textEdit->setPlainText(shown);
+
+    setTabOrder(m_okButton, m_textEdit);
+    m_okButton->setFocus();
+}

@@ -1,0 +1,461 @@
+#include "settings/SettingDlg.h"
+
+#include "app/DialogUnits.h"
+#include "render/FontFromLogFont.h"
+#include "settings/ColorShow.h"
+
+#include <QAbstractScrollArea>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <locale.h>
+#include <string_view>
+
+namespace {
+
+// While alive, this thread formats numbers in the C locale, so the decimal
+// point is "." whatever locale the user runs.
+class CCNumericLocale
+{
+public:
+    CCNumericLocale() : m_previous(Locale() ? uselocale(Locale()) : locale_t(nullptr)) {}
+    ~CCNumericLocale()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+
+    CCNumericLocale(const CCNumericLocale&) = delete;
+    CCNumericLocale& operator=(const CCNumericLocale&) = delete;
+
+private:
+    static locale_t Locale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return c;
+    }
+
+    locale_t m_previous;
+};
+
+// As C's "%.*g": floats with 6 significant digits, doubles with 15.
+QString FormatNumber(double value, int digits)
+{
+    char text[64];
+    const CCNumericLocale cLocale;
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return QString::fromLatin1(text);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// from_chars leaves the value alone when it is beyond a double; %lf gives
+// HUGE_VAL for too large and 0 or a denormal for too small.
+double OutOfRange(const char* first, const char* last, std::chars_format format)
+{
+    long double wide = 0;
+    if (std::from_chars(first, last, wide, format).ec == std::errc())
+        return double(wide);
+    // Beyond even a long double: only a huge exponent gets there.
+    const std::string_view number(first, size_t(last - first));
+    const auto mark = number.find_first_of(format == std::chars_format::hex ? "pP" : "eE");
+    const bool tiny = mark != std::string_view::npos && mark + 1 < number.size() && number[mark + 1] == '-';
+    return tiny ? 0.0 : HUGE_VAL;
+}
+
+// Reads the number text begins with, as C's "%lf" does but with "." as the
+// decimal point whatever the locale: leading white space skipped, an
+// optional sign, decimal (or 0x hexadecimal) digits with an optional point
+// and exponent; whatever follows is ignored. "inf" and "nan" are refused:
+// no size is meant by them, and a NaN would upset every layout sum.
+std::optional<double> ReadNumber(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+
+    // from_chars takes no "+", and would take "-" a second time.
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !(IsDigit(*p) || (*p == '.' && p + 1 != end && IsDigit(p[1]))))
+        return std::nullopt;
+
+    const auto read = [&](const char* first, std::chars_format format) -> std::optional<double> {
+        double value = 0;
+        const auto [last, error] = std::from_chars(first, end, value, format);
+        if (error == std::errc::result_out_of_range)
+            value = OutOfRange(first, last, format);
+        else if (error != std::errc())
+            return std::nullopt;
+        return negative ? -value : value;
+    };
+
+    // "0x" needs a hexadecimal digit after it; otherwise %lf reads just the 0.
+    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')
+        && (IsHexDigit(p[2]) || (p[2] == '.' && end - p > 3 && IsHexDigit(p[3])))) {
+        return read(p + 2, std::chars_format::hex);
+    }
+    return read(p, std::chars_format::general);
+}
+
+QColor ColorFromColorRef(std::uint32_t colorRef)
+{
+    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+}
+
+std::uint32_t ColorRefFromColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16);
+}
+
+void StandardWarning(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+}
+
+std::optional<QFont> StandardFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QColor> StandardColor(QWidget* parent, const QColor& initial)
+{
+    const QColor color = QColorDialog::getColor(initial, parent);
+    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+}
+
+QString StandardOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
+                         const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, initialFile, filter);
+}
+
+} // namespace
+
+CSettingDlg::WarningHook CSettingDlg::s_showWarning = StandardWarning;
+CSettingDlg::FontHook CSettingDlg::s_chooseFont = StandardFont;
+CSettingDlg::ColorHook CSettingDlg::s_chooseColor = StandardColor;
+CSettingDlg::OpenFileHook CSettingDlg::s_chooseOpenFile = StandardOpenFile;
+
+void CSettingDlg::UseStandardDialogs()
+{
+    s_showWarning = StandardWarning;
+    s_chooseFont = StandardFont;
+    s_chooseColor = StandardColor;
+    s_chooseOpenFile = StandardOpenFile;
+}
+
+CSettingDlg::CSettingDlg(std::function<QWidget*()> activeView, QWidget* parent)
+    : QDialog(parent), m_activeView(std::move(activeView))
+{
+    setWindowTitle(QStringLiteral("设置"));
+    setFont(CDialogUnits::DialogFont(8));
+    CreateControls();
+    LoadRecord(LoadLayoutSettings());
+    UpdateData(false);
+}
+
+CSettingDlg::~CSettingDlg() = default;
+
+void CSettingDlg::CreateControls()
+{
+    const CDialogUnits du(font());
+    setFixedSize(du.Size(349, 343));
+
+    // Group boxes first, so they are drawn behind the controls placed over them.
+    const auto group = [&](const QString& title, int x, int y, int cx, int cy) {
+        auto* box = new QGroupBox(title, this);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setGeometry(du.Rect(x, y, cx, cy));
+    };
+    group(QStringLiteral("纸张尺寸（毫米）及字体"), 7, 7, 335, 117);
+    group(QStringLiteral("标签内容（毫米）"), 7, 132, 334, 175);
+
+    const auto label = [&](const QString& text, int x, int y, int cx, int cy) {
+        auto* item = new QLabel(text, this);
+        item->setTextFormat(Qt::PlainText);
+        item->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        item->setGeometry(du.Rect(x, y, cx, cy));
+    };
+    const auto edit = [&](int id, int x, int y, int cx = 40, int cy = 14) {
+        auto* item = new QLineEdit(this);
+        item->setObjectName(QString::number(id));
+        item->setGeometry(du.Rect(x, y, cx, cy));
+        return item;
+    };
+    const auto button = [&](int id, const QString& text, int x, int y, int cx, int cy) {
+        auto* item = new QPushButton(text, this);
+        item->setObjectName(QString::number(id));
+        item->setGeometry(du.Rect(x, y, cx, cy));
+        return item;
+    };
+
+    label(QStringLiteral("纸张宽"), 51, 20, 25, 8);
+    QLineEdit* pageCx = edit(1013, 83, 18);
+    label(QStringLiteral("纸张高"), 51, 35, 25, 8);
+    QLineEdit* pageCy = edit(1014, 83, 33);
+    label(QStringLiteral("纸张水平偏移距离"), 166, 20, 65, 8);
+    QLineEdit* offx = edit(1000, 237, 18);
+    label(QStringLiteral("纸张垂直偏移距离"), 166, 35, 65, 8);
+    QLineEdit* offy = edit(1002, 237, 33);
+
+    QPushButton* fontButton = button(1006, QStringLiteral("字体"), 15, 56, 50, 14);
+    m_fontNameEdit = edit(1007, 70, 56, 109, 14);
+    m_fontNameEdit->setReadOnly(true);
+    QPushButton* colorButton = button(1008, QStringLiteral("颜色"), 198, 56, 50, 14);
+    m_colorShow = new CColorShow(this, this);
+    m_colorShow->setObjectName(QStringLiteral("1009"));
+    m_colorShow->setGeometry(du.Rect(255, 53, 20, 20));
+
+    label(QStringLiteral("标签宽"), 17, 85, 25, 8);
+    QLineEdit* idCx = edit(1001, 49, 83);
+    label(QStringLiteral("标签高"), 18, 101, 25, 8);
+    QLineEdit* idCy = edit(1003, 49, 99);
+    label(QStringLiteral("标签水平间隔距离"), 115, 85, 65, 8);
+    QLineEdit* idOffCx = edit(1004, 187, 83);
+    label(QStringLiteral("标签垂直间隔距离"), 115, 101, 65, 8);
+    QLineEdit* idOffCy = edit(1005, 187, 99);
+
+    label(QStringLiteral("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
+    QLineEdit* image = edit(1012, 24, 164, 223, 14);
+    QPushButton* browse = button(1010, QStringLiteral("..."), 250, 164, 22, 14);
+
+    // x, y, width and height of one rectangle: four captions and four boxes.
+    const auto rectRow = [&](int firstId, int labelY, int editY) {
+        label(QStringLiteral("x"), 24, labelY, 8, 8);
+        label(QStringLiteral("y"), 80, labelY, 8, 8);
+        label(QStringLiteral("宽"), 135, labelY, 9, 8);
+        label(QStringLiteral("高"), 194, labelY, 9, 8);
+        return std::array<QLineEdit*, 4>{edit(firstId, 28, editY), edit(firstId + 1, 86, editY),
+                                         edit(firstId + 2, 146, editY), edit(firstId + 3, 205, editY)};
+    };
+    const auto imageRect = rectRow(1015, 184, 181);
+
+    label(QStringLiteral("标题（宽=0，不显示）"), 7, 204, 82, 8);
+    QLineEdit* title = edit(1011, 24, 220, 223, 14);
+    const auto titleRect = rectRow(1019, 239, 236);
+
+    label(QStringLiteral("标签内容位置（宽=0，不显示）"), 7, 269, 114, 8);
+    const auto contextRect = rectRow(1024, 287, 284);
+
+    QPushButton* ok = button(1, QStringLiteral("确定"), 81, 322, 50, 14);
+    ok->setDefault(true);
+    QPushButton* apply = button(1023, QStringLiteral("应用"), 148, 322, 50, 14);
+    QPushButton* cancel = button(2, QStringLiteral("取消"), 213, 322, 50, 14);
+
+    const std::vector<QWidget*> tabOrder = {
+        ok, cancel, offx, idCx, offy, idCy, idOffCx, idOffCy, fontButton, m_fontNameEdit, colorButton, browse,
+        title, image, pageCx, pageCy, imageRect[0], imageRect[1], imageRect[2], imageRect[3], titleRect[0],
+        titleRect[1], titleRect[2], titleRect[3], contextRect[0], contextRect[1], contextRect[2],
+        contextRect[3], apply,
+    };
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    ok->setFocus();
+
+    m_bindings = {
+        {offx, &m_nOffx},
+        {offy, &m_nOffy},
+        {image, &m_strIDImg},
+        {title, &m_strIDTitle},
+        {idCx, &m_idCx},
+        {idCy, &m_idCy},
+        {idOffCx, &m_idOffCx},
+        {idOffCy, &m_idOffCy},
+        {pageCx, &m_pageCx},
+        {pageCy, &m_pageCy},
+    };
+    for (const auto& [edits, rect] : {std::pair{imageRect, &ImageRect}, std::pair{titleRect, &TitleRect},
+                                      std::pair{contextRect, &ContextRect}}) {
+        m_bindings.push_back({edits[0], &rect->x});
+        m_bindings.push_back({edits[1], &rect->y});
+        m_bindings.push_back({edits[2], &rect->width});
+        m_bindings.push_back({edits[3], &rect->height});
+    }
+
+    connect(ok, &QPushButton::clicked, this, &CSettingDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &CSettingDlg::reject);
+    connect(apply, &QPushButton::clicked, this, &CSettingDlg::OnApply);
+    connect(fontButton, &QPushButton::clicked, this, &CSettingDlg::OnFont);
+    connect(colorButton, &QPushButton::clicked, this, &CSettingDlg::OnColor);
+    connect(browse, &QPushButton::clicked, this, &CSettingDlg::OnBrowse);
+}
+
+void CSettingDlg::LoadRecord(const LayoutSettings& record)
+{
+    m_nOffx = record.m_nOffx;
+    m_nOffy = record.m_nOffy;
+    m_idCx = record.m_idCx;
+    m_idCy = record.m_idCy;
+    m_idOffCx = record.m_idOffCx;
+    m_idOffCy = record.m_idOffCy;
+    m_pageCx = record.m_pageCx;
+    m_pageCy = record.m_pageCy;
+    m_fontColor = record.m_fontColor;
+    m_logfont = record.m_logfont;
+    m_strIDImg = record.m_strIDImg;
+    m_strIDTitle = record.m_strIDTitle;
+    ImageRect = record.m_imageRect;
+    TitleRect = record.m_titleRect;
+    ContextRect = record.m_contextRect;
+}
+
+LayoutSettings CSettingDlg::Record() const
+{
+    LayoutSettings record;
+    record.m_nOffx = m_nOffx;
+    record.m_nOffy = m_nOffy;
+    record.m_idCx = m_idCx;
+    record.m_idCy = m_idCy;
+    record.m_idOffCx = m_idOffCx;
+    record.m_idOffCy = m_idOffCy;
+    record.m_pageCx = m_pageCx;
+    record.m_pageCy = m_pageCy;
+    record.m_fontColor = m_fontColor;
+    record.m_logfont = m_logfont;
+    record.m_strIDImg = m_strIDImg;
+    record.m_strIDTitle = m_strIDTitle;
+    record.m_imageRect = ImageRect;
+    record.m_titleRect = TitleRect;
+    record.m_contextRect = ContextRect;
+    return record;
+}
+
+bool CSettingDlg::UpdateData(bool take)
+{
+    for (const Binding& binding : m_bindings) {
+        QLineEdit* const edit = binding.edit;
+        if (!take) {
+            if (auto* const* text = std::get_if<QString*>(&binding.member))
+                edit->setText(**text);
+            else if (auto* const* single = std::get_if<float*>(&binding.member))
+                edit->setText(FormatNumber(double(**single), 6));
+            else
+                edit->setText(FormatNumber(*std::get<double*>(binding.member), 15));
+            continue;
+        }
+
+        if (auto* const* text = std::get_if<QString*>(&binding.member)) {
+            **text = edit->text();
+            continue;
+        }
+        const std::optional<double> value = ReadNumber(edit->text());
+        if (!value) {
+            s_showWarning(this, QCoreApplication::applicationName(), kNumberRefusal);
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return false;
+        }
+        if (auto* const* single = std::get_if<float*>(&binding.member))
+            **single = float(*value);
+        else
+            *std::get<double*>(binding.member) = *value;
+    }
+
+    if (!take) {
+        m_fontNameEdit->setText(FontDescription());
+        m_colorShow->update();
+    }
+    return true;
+}
+
+QString CSettingDlg::FontDescription() const
+{
+    QString face = m_logfont.FaceName();
+    if (face.isEmpty())
+        face = QStringLiteral("默认字体");
+    if (m_logfont.lfHeight == 0)
+        return face;
+    // The size the labels really get: a cell height or an absurd value
+    // comes out as the character height the font is made with.
+    const int pixels = FontFromLogFont(m_logfont, 96).pixelSize();
+    return QStringLiteral("%1, %2 像素").arg(face).arg(pixels);
+}
+
+QColor CSettingDlg::FontColor() const { return ColorFromColorRef(m_fontColor); }
+
+bool CSettingDlg::TakeAndSave()
+{
+    if (!UpdateData(true))
+        return false;
+    SaveLayoutSettings(Record());
+    Q_EMIT SettingsSaved();
+    return true;
+}
+
+void CSettingDlg::RepaintActiveView()
+{
+    QWidget* const view = m_activeView ? m_activeView() : nullptr;
+    if (!view)
+        return;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
+        area->viewport()->update();
+    else
+        view->update();
+}
+
+void CSettingDlg::OnOK()
+{
+    if (!TakeAndSave())
+        return;
+    accept();
+    RepaintActiveView();
+}
+
+void CSettingDlg::OnApply()
+{
+    if (TakeAndSave())
+        RepaintActiveView();
+}
+
+void CSettingDlg::OnFont()
+{
+    const std::optional<QFont> chosen = s_chooseFont(this, FontFromLogFont(m_logfont, 96));
+    if (!chosen)
+        return;
+    m_logfont = LogFontFromFont(*chosen);
+    m_fontNameEdit->setText(FontDescription());
+}
+
+void CSettingDlg::OnColor()
+{
+    const std::optional<QColor> chosen = s_chooseColor(this, FontColor());
+    if (!chosen || !chosen->isValid())
+        return;
+    m_fontColor = ColorRefFromColor(*chosen);
+    m_colorShow->update();
+}
+
+void CSettingDlg::OnBrowse()
+{
+    // The file dialog starts from the path as typed, and a chosen file
+    // refills every box, so whatever else was typed is taken first.
+    if (!UpdateData(true))
+        return;
+    const QString path = s_chooseOpenFile(this, QStringLiteral("打开"), m_strIDImg, kImageFilter);
+    if (path.isEmpty())
+        return;
+    m_strIDImg = path;
+    UpdateData(false);
+}

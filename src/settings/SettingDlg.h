@@ -1,0 +1,113 @@
+#pragma once
+
+#include "settings/LabelRect.h"
+#include "settings/LayoutSettings.h"
+#include "settings/LogFont.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class CColorShow;
+class QLineEdit;
+class QPushButton;
+
+// The settings dialog: sheet and label sizes, the label font and colour, and
+// where the logo, the title and the label text go inside a label. It edits
+// its own copy of the layout record; the profile is written only by Apply
+// and OK.
+class CSettingDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The standard dialogs the settings dialog opens. Each is a replaceable
+    // function so that tests can answer without a modal loop.
+    using WarningHook = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
+    // nullopt when the user cancels.
+    using FontHook = std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)>;
+    using ColorHook = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+    // An empty path when the user cancels.
+    using OpenFileHook = std::function<QString(QWidget* parent, const QString& caption,
+                                               const QString& initialFile, const QString& filter)>;
+
+    static WarningHook s_showWarning;
+    static FontHook s_chooseFont;
+    static ColorHook s_chooseColor;
+    static OpenFileHook s_chooseOpenFile;
+
+    // Puts the four hooks back to QMessageBox, QFontDialog, QColorDialog and QFileDialog.
+    static void UseStandardDialogs();
+
+    static inline const QString kNumberRefusal = QStringLiteral("请输入一个数字。");
+    static inline const QString kImageFilter =
+        QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg);;All files(*)");
+
+    // activeView gives the view to repaint after a save; it may be empty or
+    // return nullptr when no view is open.
+    explicit CSettingDlg(std::function<QWidget*()> activeView = {}, QWidget* parent = nullptr);
+    ~CSettingDlg() override;
+
+    // take == true: controls into members, stopping at the first box that
+    // holds no number (the user is told, and the box gets the focus); false
+    // when it stopped. take == false: members into controls, always true.
+    bool UpdateData(bool take = true);
+
+    // The record as the members hold it now.
+    [[nodiscard]] LayoutSettings Record() const;
+
+    // Face and size as the font-name box shows them.
+    [[nodiscard]] QString FontDescription() const;
+
+    [[nodiscard]] QColor FontColor() const;
+
+    float m_nOffx = 0;
+    float m_nOffy = 0;
+    float m_idCx = 0;
+    float m_idCy = 0;
+    float m_idOffCx = 0;
+    float m_idOffCy = 0;
+    float m_pageCx = 0;
+    float m_pageCy = 0;
+    std::uint32_t m_fontColor = 0; // COLORREF: red in the lowest byte
+    LOGFONTW m_logfont;
+    QString m_strIDImg;
+    QString m_strIDTitle;
+    QLineEdit* m_fontNameEdit = nullptr;
+    CColorShow* m_colorShow = nullptr;
+    LabelRect ImageRect;
+    LabelRect TitleRect;
+    LabelRect ContextRect;
+
+Q_SIGNALS:
+    // The profile now holds the dialog's values (Apply or OK).
+    void SettingsSaved();
+
+private:
+    struct Binding
+    {
+        QLineEdit* edit;
+        std::variant<float*, double*, QString*> member;
+    };
+
+    void CreateControls();
+    void LoadRecord(const LayoutSettings& record);
+    bool TakeAndSave();
+    void RepaintActiveView();
+
+    void OnOK();
+    void OnApply();
+    void OnFont();
+    void OnColor();
+    void OnBrowse();
+
+    std::function<QWidget*()> m_activeView;
+    std::vector<Binding> m_bindings; // in exchange order
+};
