@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <random>
 
@@ -23,6 +25,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs the registered benchmarks; a QGuiApplication on the offscreen
+// platform must exist for those that paint.
+inline int RunBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 // Appends text in memory and writes it out a mebibyte at a time.
 class CChunkedFile

@@ -176,8 +176,5 @@ int main(int argc, char** argv)
         return 1;
     g_size = QFile(g_path).size();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -148,8 +148,5 @@ int main(int argc, char** argv)
         g_gbkFields.push_back(toGbk.encode(text));
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

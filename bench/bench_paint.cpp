@@ -75,8 +75,5 @@ int main(int argc, char** argv)
         return 1;
     g_doc = &doc;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

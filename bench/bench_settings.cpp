@@ -95,8 +95,5 @@ int main(int argc, char** argv)
     settings.m_contextRect = LabelRect{2, 9, 70, 12};
     SaveLayoutSettings(settings);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

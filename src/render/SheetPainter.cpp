@@ -5,6 +5,7 @@
 #include "render/LabelTextPainter.h"
 #include "render/LogoCache.h"
 #include "render/SheetGeometry.h"
+#include "settings/ColorRef.h"
 #include "settings/LayoutSettings.h"
 
 #include <QPaintDevice>
@@ -16,11 +17,6 @@ namespace {
 
 // Slots further out than this are off every device; their elements are not drawn.
 constexpr std::int64_t kMaxSlotCoordinate = std::int64_t(1) << 28;
-
-QColor ColorFromColorref(std::uint32_t colorref)
-{
-    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
-}
 
 bool Reasonable(std::int64_t coordinate)
 {
@@ -86,7 +82,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
 
     painter.save();
     painter.setFont(font);
-    painter.setPen(ColorFromColorref(ReadFontColor()));
+    painter.setPen(ColorFromColorRef(ReadFontColor()));
     for (std::int64_t s = 0; s < sheetCount; ++s) {
         const std::int64_t sheetTop = firstTop + s * metrics.sheetHeight;
         for (std::uint32_t j = 0; j < rows; ++j) {

@@ -2,6 +2,7 @@
 
 #include "app/DialogUnits.h"
 #include "render/FontFromLogFont.h"
+#include "settings/ColorRef.h"
 #include "settings/ColorShow.h"
 
 #include <QAbstractScrollArea>
@@ -114,17 +115,6 @@ std::optional<double> ReadNumber(const QString& text)
         return read(p + 2, std::chars_format::hex);
     }
     return read(p, std::chars_format::general);
-}
-
-QColor ColorFromColorRef(std::uint32_t colorRef)
-{
-    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
-}
-
-std::uint32_t ColorRefFromColor(const QColor& color)
-{
-    const QColor rgb = color.toRgb();
-    return std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16);
 }
 
 void StandardWarning(QWidget* parent, const QString& caption, const QString& text)
