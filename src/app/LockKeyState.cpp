@@ -1,0 +1,10 @@
+#include "app/LockKeyState.h"
+
+namespace LockKeyState {
+
+std::optional<bool> IsOn(Key)
+{
+    return std::nullopt;
+}
+
+} // namespace LockKeyState

@@ -1,0 +1,10 @@
+#include "app/ToolbarIcons.h"
+
+namespace ToolbarIcons {
+
+QIcon ForCommand(int)
+{
+    return {};
+}
+
+} // namespace ToolbarIcons

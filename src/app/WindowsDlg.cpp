@@ -1,0 +1,1 @@
+#include "app/WindowsDlg.h"
