@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libbenchmark-dev
   python3
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
 )
 
 missing=()

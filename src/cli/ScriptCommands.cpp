@@ -96,6 +96,11 @@ QString CommandLineUsage()
         "  etikor --help | --version\n");
 }
 
+bool IsScriptCommand(const QStringList& arguments)
+{
+    return arguments.value(1).startsWith(QLatin1String("--"));
+}
+
 std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out)
 {
     const QString command = arguments.value(1);

@@ -12,5 +12,9 @@
 // status, or nothing when the arguments name no such command.
 [[nodiscard]] std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out);
 
+// Whether the arguments (program name first) ask for a command that runs
+// without a window: any first argument that begins with "--".
+[[nodiscard]] bool IsScriptCommand(const QStringList& arguments);
+
 // The command-line summary printed by --help.
 [[nodiscard]] QString CommandLineUsage();

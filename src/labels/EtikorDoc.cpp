@@ -24,6 +24,14 @@ CEtikorDoc::CEtikorDoc(QObject* parent) : QObject(parent) {}
 
 CEtikorDoc::~CEtikorDoc() = default;
 
+void CEtikorDoc::SetTitle(const QString& title)
+{
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    Q_EMIT TitleChanged();
+}
+
 CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 {
     const QFileInfo info(path);

@@ -32,6 +32,13 @@ public:
     // A new document holds no labels and the initial counts.
     bool OnNewDocument() { return true; }
 
+    // The name windows show: the file's name, or "Etikor" and a number for a new document.
+    [[nodiscard]] const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title);
+    // The file the document was opened from, empty for a new document.
+    [[nodiscard]] const QString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& path) { m_strPathName = path; }
+
     [[nodiscard]] bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -45,6 +52,7 @@ Q_SIGNALS:
     // Every view repaints its whole window; it derives what it needs
     // (its scroll extent too) from the counts while painting.
     void LabelsChanged();
+    void TitleChanged();
 
 private:
     enum class Pass { Done, RetryAsGb18030 };
@@ -53,4 +61,6 @@ private:
     void RecomputePageGrid();
 
     bool m_bModified = false;
+    QString m_strTitle;
+    QString m_strPathName;
 };

@@ -1,0 +1,10 @@
+#include "app/ChildFrame.h"
+
+#include "app/EtikorView.h"
+
+CChildFrame::CChildFrame(CEtikorDoc* document, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(document), m_view(new CEtikorView(document, this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(m_view);
+}

@@ -1,0 +1,563 @@
+#include "app/MainFrame.h"
+
+#include "app/AboutDlg.h"
+#include "app/Appearance.h"
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/CommandStrings.h"
+#include "app/CommandTable.h"
+#include "app/CustomizeDlg.h"
+#include "app/DocManager.h"
+#include "app/EtikorView.h"
+#include "app/HelpDlg.h"
+#include "app/MainStatusBar.h"
+#include "app/UserDialogs.h"
+#include "app/WindowsDlg.h"
+#include "app/Workspace.h"
+#include "labels/EtikorDoc.h"
+#include "settings/SettingDlg.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
+    : QMainWindow(parent), m_documents(documents), m_commands(new CCommandTable(this)),
+      m_appearance(new CAppearance(this))
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(kTitle);
+    m_recentFiles.Load();
+    connect(m_documents, &CDocManager::DocumentAdded, this, &CMainFrame::OnDocumentAdded);
+    connect(m_documents, &CDocManager::DocumentReopened, this, [this](CEtikorDoc* document) {
+        const QList<QPointer<CChildFrame>> frames = m_frames.value(document);
+        if (!frames.isEmpty() && frames.constFirst())
+            m_mdiArea->setActiveSubWindow(frames.constFirst());
+    });
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document windows go first: their views point into the documents.
+    m_closing = true;
+    delete m_mdiArea;
+    m_mdiArea = nullptr;
+}
+
+void CMainFrame::OnCreate()
+{
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("documents"));
+    m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    m_mdiArea->setTabsClosable(true);
+    m_mdiArea->setTabsMovable(true);
+    m_mdiArea->setDocumentMode(true);
+    m_mdiArea->setTabShape(QTabWidget::Rounded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveChildChanged);
+
+    CreateCommands();
+    CreateToolBar();
+
+    m_statusBar = new CMainStatusBar(this);
+    setStatusBar(m_statusBar);
+    connect(m_statusBar, &CMainStatusBar::VisibleChanged, m_commands->Action(CommandId::ViewStatusBar),
+            &QAction::setChecked);
+
+    m_noDocumentMenus = BuildMenus(MenuLayout::NoDocument());
+    m_documentMenus = BuildMenus(MenuLayout::Document());
+    menuBar()->setObjectName(QStringLiteral("59398"));
+    OnActiveChildChanged();
+
+    // The list of documents at the right end of the tabs.
+    m_documentListButton = new QToolButton(m_mdiArea);
+    m_documentListButton->setObjectName(QStringLiteral("documentList"));
+    m_documentListButton->setArrowType(Qt::DownArrow);
+    m_documentListButton->setAutoRaise(true);
+    m_documentListButton->setPopupMode(QToolButton::InstantPopup);
+    m_documentListButton->setToolTip(QStringLiteral("打开的文档"));
+    auto* documentList = new QMenu(m_documentListButton);
+    connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
+        documentList->clear();
+        for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            QAction* item = documentList->addAction(window->windowTitle());
+            item->setCheckable(true);
+            item->setChecked(window == m_mdiArea->currentSubWindow());
+            connect(item, &QAction::triggered, m_mdiArea,
+                    [area = m_mdiArea, target = QPointer<QMdiSubWindow>(window)] {
+                        if (target)
+                            area->setActiveSubWindow(target);
+                    });
+        }
+    });
+    m_documentListButton->setMenu(documentList);
+    m_documentListButton->hide();
+    m_mdiArea->installEventFilter(this);
+
+    OnAppearance(CAppearance::ReadStored());
+    setAcceptDrops(true);
+    Workspace::Restore(*this);
+    m_commands->Action(CommandId::ViewStatusBar)->setChecked(m_statusBar->isVisibleTo(this));
+}
+
+void CMainFrame::CreateCommands()
+{
+    using namespace CommandId;
+    m_commands->Action(WindowsDialog, CommandStrings::kWindowsDialog);
+    m_commands->Action(Customize, CommandStrings::kCustomize);
+    m_commands->SetHandler(FileNew, [this] { OnFileNew(); });
+    m_commands->SetHandler(FileOpen, [this] { OnFileOpen(); });
+    m_commands->SetHandler(FileClose, [this] { OnFileClose(); });
+    m_commands->SetHandler(ImportLabels, [this] { OnImportLabels(); });
+    m_commands->SetHandler(PaperLabelSettings, [this] { OnPaperLabelSettings(); });
+    m_commands->SetHandler(Instructions, [this] { OnInstructions(); });
+    m_commands->SetHandler(WindowNew, [this] { OnWindowNew(); });
+    m_commands->SetHandler(WindowsDialog, [this] { OnWindowsDialog(); });
+    m_commands->SetHandler(Customize, [this] { OnCustomize(); });
+    m_commands->SetHandler(AppAbout, [this] { OnAbout(); });
+    m_commands->SetHandler(AppExit, [this] { close(); });
+    m_commands->SetHandler(NextPane, [this] { m_mdiArea->activateNextSubWindow(); });
+    m_commands->SetHandler(PrevPane, [this] { m_mdiArea->activatePreviousSubWindow(); });
+
+    // Labels come from label files; the program never writes one, so these
+    // stay greyed. So do the editing commands: there is nothing to select.
+    for (int command : {FileSave, FileSaveAs, EditUndo, EditCut, EditCopy, EditPaste})
+        m_commands->Action(command);
+    // The keys without a menu item.
+    m_commands->Action(NextPane);
+    m_commands->Action(PrevPane);
+
+
+    QAction* statusBarToggle = m_commands->Action(ViewStatusBar);
+    statusBarToggle->setCheckable(true);
+    statusBarToggle->setChecked(true);
+    statusBarToggle->setEnabled(true);
+    connect(statusBarToggle, &QAction::triggered, this, [this](bool on) { m_statusBar->setVisible(on); });
+
+    for (int i = 0; i < CRecentFileList::kMaxEntries; ++i) {
+        QAction* item = m_commands->Action(FileMruFirst + i, CRecentFileList::kPlaceholder);
+        connect(item, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
+        m_recentFileActions.append(item);
+    }
+    UpdateRecentFileItems();
+
+    auto* looks = new QActionGroup(this);
+    looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const CAppearance::MenuEntry& entry : CAppearance::MenuEntries()) {
+        QAction* item = m_commands->Action(entry.command, entry.text);
+        item->setCheckable(true);
+        looks->addAction(item);
+        m_commands->SetHandler(entry.command, [this, id = entry.command] { OnAppearance(id); });
+        m_appearanceActions.append(item);
+    }
+    connect(m_appearance, &CAppearance::Changed, this, &CMainFrame::UpdateAppearanceMarks);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    using namespace CommandId;
+    m_toolBar = new QToolBar(CommandStrings::kToolBarName, this);
+    m_toolBar->setObjectName(QStringLiteral("59392"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    for (int command : {FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, AppAbout}) {
+        if (command == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(m_commands->Action(command));
+    }
+
+    // The customise button at the end of the bar.
+    auto* customize = new QToolButton(m_toolBar);
+    customize->setObjectName(QStringLiteral("126"));
+    customize->setArrowType(Qt::DownArrow);
+    customize->setAutoRaise(true);
+    customize->setPopupMode(QToolButton::InstantPopup);
+    customize->setToolTip(CommandStrings::kCustomize);
+    auto* menu = new QMenu(customize);
+    menu->addAction(m_commands->Action(Customize));
+    customize->setMenu(menu);
+    m_toolBar->addWidget(customize);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+QList<QMenu*> CMainFrame::BuildMenus(const QList<MenuItem>& layout)
+{
+    QList<QMenu*> menus;
+    for (const MenuItem& popup : layout) {
+        auto* menu = new QMenu(popup.text, this);
+        FillMenu(menu, popup.items);
+        if (popup.items.size() == 1 && popup.items.constFirst().command == CommandId::WindowNew) {
+            // The list of document windows and the windows dialog follow "new window".
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(menu); });
+        }
+        menus.append(menu);
+    }
+    return menus;
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const QList<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Popup:
+            FillMenu(menu->addMenu(item.text), item.items);
+            break;
+        case MenuItem::Kind::Command:
+            if (item.command == CommandId::ViewToolbar) {
+                // The placeholder stands for the list of bars.
+                FillBarsMenu(menu);
+            } else if (item.command == CommandId::FileMruFirst) {
+                menu->addActions(m_recentFileActions);
+            } else {
+                menu->addAction(m_commands->Action(item.command, item.text));
+            }
+            break;
+        }
+    }
+}
+
+void CMainFrame::FillBarsMenu(QMenu* menu)
+{
+    menu->addAction(m_toolBar->toggleViewAction());
+    menu->addSeparator();
+    menu->addAction(m_commands->Action(CommandId::Customize));
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    FillBarsMenu(menu);
+    return menu;
+}
+
+void CMainFrame::FillWindowMenu(QMenu* menu)
+{
+    // Everything after "new window" is rebuilt each time the menu opens.
+    const QList<QAction*> actions = menu->actions();
+    for (qsizetype i = 1; i < actions.size(); ++i) {
+        menu->removeAction(actions[i]);
+        if (CCommandTable::CommandOf(actions[i]) == 0)
+            actions[i]->deleteLater();
+    }
+
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (!windows.isEmpty())
+        menu->addSeparator();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QString title = windows[i]->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* item = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                                              : QStringLiteral("%1 %2").arg(i + 1).arg(title));
+        item->setCheckable(true);
+        item->setChecked(windows[i] == m_mdiArea->currentSubWindow());
+        connect(item, &QAction::triggered, m_mdiArea, [area = m_mdiArea, target = QPointer<QMdiSubWindow>(windows[i])] {
+            if (target)
+                area->setActiveSubWindow(target);
+        });
+    }
+    menu->addAction(m_commands->Action(CommandId::WindowsDialog));
+}
+
+const QList<QMenu*>& CMainFrame::CurrentMenus() const
+{
+    return m_showingDocumentMenus ? m_documentMenus : m_noDocumentMenus;
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    return m_commands->Contains(command) ? m_commands->Action(command) : nullptr;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    return m_mdiArea ? qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow()) : nullptr;
+}
+
+CEtikorView* CMainFrame::ActiveView() const
+{
+    const CChildFrame* child = ActiveChild();
+    return child ? child->GetView() : nullptr;
+}
+
+CEtikorDoc* CMainFrame::ActiveDocument() const
+{
+    const CChildFrame* child = ActiveChild();
+    return child ? child->GetDocument() : nullptr;
+}
+
+QList<CChildFrame*> CMainFrame::ChildFrames() const
+{
+    QList<CChildFrame*> frames;
+    if (!m_mdiArea)
+        return frames;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* child = qobject_cast<CChildFrame*>(window))
+            frames.append(child);
+    }
+    return frames;
+}
+
+CEtikorDoc* CMainFrame::OpenFile(const QString& path)
+{
+    CEtikorDoc* document = m_documents->OpenDocumentFile(path);
+    if (document) {
+        m_recentFiles.Add(document->GetPathName());
+        UpdateRecentFileItems();
+    }
+    return document;
+}
+
+void CMainFrame::OnFileNew()
+{
+    m_documents->OpenNewDocument();
+}
+
+void CMainFrame::OnFileOpen()
+{
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {kAllFilesFilter});
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void CMainFrame::OnFileClose()
+{
+    CEtikorDoc* document = ActiveDocument();
+    if (!document)
+        return;
+    for (const QPointer<CChildFrame>& frame : m_frames.value(document)) {
+        if (frame)
+            frame->close();
+    }
+}
+
+void CMainFrame::OnRecentFile(int index)
+{
+    const QString path = m_recentFiles.Entries().value(index);
+    if (path.isEmpty())
+        return;
+    // A file that is gone is dropped from the list, as the user was told.
+    if (!OpenFile(path)) {
+        m_recentFiles.Remove(index);
+        UpdateRecentFileItems();
+    }
+}
+
+void CMainFrame::OnImportLabels()
+{
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, kImportFilters);
+    if (path.isEmpty())
+        return;
+    CEtikorDoc* document = ActiveDocument();
+    if (!document)
+        return;
+    m_statusBar->ClearNotice();
+    document->ImportLabelFile(path);
+}
+
+void CMainFrame::OnPaperLabelSettings()
+{
+    CSettingDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnInstructions()
+{
+    if (!m_helpDlg)
+        m_helpDlg = new CHelpDlg(this);
+    m_helpDlg->show();
+    m_helpDlg->raise();
+    m_helpDlg->activateWindow();
+}
+
+void CMainFrame::OnAppearance(int id)
+{
+    m_appearance->Apply(id);
+    UpdateAppearanceMarks();
+}
+
+void CMainFrame::UpdateAppearanceMarks()
+{
+    for (QAction* item : std::as_const(m_appearanceActions))
+        item->setChecked(m_appearance->IsChecked(CCommandTable::CommandOf(item)));
+}
+
+void CMainFrame::OnWindowNew()
+{
+    if (CEtikorDoc* document = ActiveDocument())
+        AddChildFrame(document);
+}
+
+void CMainFrame::OnWindowsDialog()
+{
+    CWindowsDlg dialog(m_mdiArea, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnCustomize()
+{
+    auto* dialog = new CCustomizeDlg(this, this);
+    dialog->show();
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::UpdateRecentFileItems()
+{
+    const QStringList& entries = m_recentFiles.Entries();
+    for (int i = 0; i < m_recentFileActions.size(); ++i) {
+        QAction* item = m_recentFileActions[i];
+        if (i < entries.size()) {
+            item->setText(m_recentFiles.MenuText(i));
+            item->setVisible(true);
+            item->setEnabled(true);
+        } else {
+            // The first item stands in, greyed, for an empty list.
+            item->setText(CRecentFileList::kPlaceholder);
+            item->setVisible(i == 0);
+            item->setEnabled(false);
+        }
+    }
+}
+
+void CMainFrame::OnDocumentAdded(CEtikorDoc* document)
+{
+    connect(document, &CEtikorDoc::TitleChanged, this, [this, document] { UpdateFrameTitles(document); });
+    AddChildFrame(document);
+}
+
+CChildFrame* CMainFrame::AddChildFrame(CEtikorDoc* document)
+{
+    auto* frame = new CChildFrame(document);
+    m_frames[document].append(frame);
+    m_documentOfFrame.insert(frame, document);
+    connect(frame, &QObject::destroyed, this, &CMainFrame::OnChildDestroyed);
+    m_mdiArea->addSubWindow(frame);
+    UpdateFrameTitles(document);
+    frame->showMaximized();
+    m_mdiArea->setActiveSubWindow(frame);
+    return frame;
+}
+
+void CMainFrame::OnChildDestroyed(QObject* frame)
+{
+    CEtikorDoc* document = m_documentOfFrame.take(frame);
+    if (!document || !m_frames.contains(document))
+        return;
+    QList<QPointer<CChildFrame>>& frames = m_frames[document];
+    // A widget says it is destroyed before its guards are cleared.
+    frames.removeIf([frame](const QPointer<CChildFrame>& f) { return f.isNull() || f.data() == frame; });
+    if (frames.isEmpty()) {
+        // The last window of a document closes it, without asking: it is never saved.
+        m_frames.remove(document);
+        m_documents->CloseDocument(document);
+    } else if (!m_closing) {
+        UpdateFrameTitles(document);
+    }
+    if (!m_closing)
+        OnActiveChildChanged();
+}
+
+void CMainFrame::UpdateFrameTitles(CEtikorDoc* document)
+{
+    const QList<QPointer<CChildFrame>> frames = m_frames.value(document);
+    int number = 0;
+    for (const QPointer<CChildFrame>& frame : frames) {
+        if (!frame)
+            continue;
+        ++number;
+        frame->setWindowTitle(frames.size() == 1 ? document->GetTitle()
+                                                 : QStringLiteral("%1:%2").arg(document->GetTitle()).arg(number));
+    }
+    OnActiveChildChanged();
+}
+
+void CMainFrame::OnActiveChildChanged()
+{
+    if (!m_mdiArea)
+        return;
+    const CChildFrame* child = ActiveChild();
+    setWindowTitle(child ? QStringLiteral("%1 - %2").arg(child->windowTitle(), kTitle) : kTitle);
+
+    const bool document = child != nullptr;
+    if (document != m_showingDocumentMenus || menuBar()->actions().isEmpty()) {
+        m_showingDocumentMenus = document;
+        menuBar()->clear();
+        for (QMenu* menu : CurrentMenus())
+            menuBar()->addMenu(menu);
+    }
+    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew})
+        m_commands->Action(command)->setEnabled(document);
+
+    if (m_documentListButton) {
+        m_documentListButton->setVisible(document);
+        PlaceDocumentListButton();
+    }
+}
+
+void CMainFrame::PlaceDocumentListButton()
+{
+    auto* tabs = m_mdiArea->findChild<QTabBar*>();
+    if (!tabs || !m_documentListButton->isVisible())
+        return;
+    const int side = std::max(tabs->height(), 16);
+    m_documentListButton->setGeometry(m_mdiArea->width() - side, tabs->y(), side, side);
+    tabs->setMaximumWidth(std::max(0, m_mdiArea->width() - side));
+    m_documentListButton->raise();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdiArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        PlaceDocumentListButton();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    Workspace::Save(*this);
+    // Documents are never saved, so nothing is asked before they go.
+    m_closing = true;
+    m_mdiArea->closeAllSubWindows();
+    if (m_helpDlg)
+        m_helpDlg->close();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    bool opened = false;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            OpenFile(url.toLocalFile());
+            opened = true;
+        }
+    }
+    if (opened)
+        event->acceptProposedAction();
+    activateWindow();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/MenuLayout.h"
+#include "app/RecentFileList.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class CAppearance;
+class CChildFrame;
+class CCommandTable;
+class CDocManager;
+class CEtikorDoc;
+class CEtikorView;
+class CHelpDlg;
+class CMainStatusBar;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+// The main window: the menus, the standard tool bar, the status bar and the
+// document windows as tabs. It owns the commands around the documents:
+// new, open, close, import, the settings and instructions dialogs, the
+// appearance switch, the windows and customise dialogs.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kTitle = QStringLiteral("Etikor");
+    static inline const QString kOpenCaption = QStringLiteral("打开");
+    static inline const QString kAllFilesFilter = QStringLiteral("所有文件(*.*)");
+    static inline const QStringList kImportFilters = {QStringLiteral("Etikor files(*.etk)"),
+                                                      QStringLiteral("All files(*.*)")};
+
+    // Reads the stored appearance; the window itself is built by OnCreate().
+    explicit CMainFrame(CDocManager* documents, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the bars, menus and document area and applies the appearance
+    // (which stores it). Then restores the saved workspace.
+    void OnCreate();
+
+    [[nodiscard]] QAction* Action(int command) const;
+    [[nodiscard]] QMdiArea* MdiArea() const { return m_mdiArea; }
+    [[nodiscard]] QToolBar* ToolBar() const { return m_toolBar; }
+    [[nodiscard]] CMainStatusBar* StatusBar() const { return m_statusBar; }
+    [[nodiscard]] CAppearance& Appearance() const { return *m_appearance; }
+    [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
+    [[nodiscard]] CHelpDlg* HelpDlg() const { return m_helpDlg; }
+    // The menu bar's menus as shown now: those of a document window, or the
+    // ones without a document.
+    [[nodiscard]] const QList<QMenu*>& CurrentMenus() const;
+
+    // The document window the commands act on, even while the main window
+    // itself is not the active window; nullptr when none is open.
+    [[nodiscard]] CChildFrame* ActiveChild() const;
+    [[nodiscard]] CEtikorView* ActiveView() const;
+    [[nodiscard]] CEtikorDoc* ActiveDocument() const;
+    [[nodiscard]] QList<CChildFrame*> ChildFrames() const;
+
+    // Opens a file as a document and puts it first in the recent files; a
+    // file that cannot be opened leaves the list as it was.
+    CEtikorDoc* OpenFile(const QString& path);
+
+    // The commands, callable from tests and the command line.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileClose();
+    void OnImportLabels();
+    void OnPaperLabelSettings();
+    void OnInstructions();
+    void OnAppearance(int id);
+    void OnWindowNew();
+    void OnWindowsDialog();
+    void OnCustomize();
+    void OnAbout();
+    void OnRecentFile(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateCommands();
+    void CreateToolBar();
+    QList<QMenu*> BuildMenus(const QList<MenuItem>& layout);
+    void FillMenu(QMenu* menu, const QList<MenuItem>& items);
+    void FillBarsMenu(QMenu* menu);
+    void FillWindowMenu(QMenu* menu);
+    void UpdateRecentFileItems();
+    void UpdateAppearanceMarks();
+    void OnDocumentAdded(CEtikorDoc* document);
+    CChildFrame* AddChildFrame(CEtikorDoc* document);
+    void OnChildDestroyed(QObject* frame);
+    void UpdateFrameTitles(CEtikorDoc* document);
+    void OnActiveChildChanged();
+    void PlaceDocumentListButton();
+
+    CDocManager* m_documents;
+    CCommandTable* m_commands;
+    CAppearance* m_appearance;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    CMainStatusBar* m_statusBar = nullptr;
+    QToolButton* m_documentListButton = nullptr;
+    QList<QMenu*> m_noDocumentMenus;
+    QList<QMenu*> m_documentMenus;
+    bool m_showingDocumentMenus = false;
+    QList<QAction*> m_recentFileActions;
+    QList<QAction*> m_appearanceActions;
+    CRecentFileList m_recentFiles;
+    CHelpDlg* m_helpDlg = nullptr;
+    // Document windows by document, in the order they were opened.
+    QHash<CEtikorDoc*, QList<QPointer<CChildFrame>>> m_frames;
+    QHash<QObject*, CEtikorDoc*> m_documentOfFrame;
+    bool m_closing = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+class QTimer;
+
+// The status bar: the prompt pane, which shows "就绪" when nothing else is
+// said, and the CAP, NUM and SCRL indicators, lit while their key is on.
+// Command prompts come as Qt's status tips and cover the prompt pane while
+// a menu item or button is under the mouse.
+class CMainStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    explicit CMainStatusBar(QWidget* parent = nullptr);
+
+    // A notice stays in the prompt pane, instead of "就绪", until ClearNotice().
+    void ShowNotice(const QString& text);
+    void ClearNotice();
+
+    // What the prompt pane shows when no prompt covers it.
+    [[nodiscard]] QString IdleText() const;
+
+    // Reads the lock keys again; done on a timer and after key presses.
+    void UpdateIndicators();
+
+    [[nodiscard]] QLabel* Indicator(int index) const { return m_indicators[index]; }
+
+Q_SIGNALS:
+    // Shown or hidden by the user (not when the whole window is).
+    void VisibleChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QLabel* m_prompt;
+    QLabel* m_indicators[3];
+    QTimer* m_lockKeyTimer;
+};

@@ -1,0 +1,645 @@
+#include "RecordingSink.h"
+#include "TempProfile.h"
+#include "TestFiles.h"
+
+#include "app/Appearance.h"
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/DocManager.h"
+#include "app/EtikorApp.h"
+#include "app/HelpDlg.h"
+#include "app/MainFrame.h"
+#include "app/MainStatusBar.h"
+#include "app/MenuLayout.h"
+#include "app/UserDialogs.h"
+#include "app/Workspace.h"
+#include "labels/EtikorDoc.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// The visible items of a menu, one line each: "command text", "-" for a
+// separator, "[text]" for a submenu followed by its items indented.
+QStringList Describe(const QMenu* menu, const QString& indent = {})
+{
+    QStringList lines;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        if (action->isSeparator())
+            lines << indent + QStringLiteral("-");
+        else if (action->menu()) {
+            lines << indent + QStringLiteral("[%1]").arg(action->text());
+            lines << Describe(action->menu(), indent + QStringLiteral("  "));
+        } else
+            lines << indent + QStringLiteral("%1 %2").arg(CCommandTable::CommandOf(action)).arg(action->text());
+    }
+    return lines;
+}
+
+QStringList DescribeBar(const QList<QMenu*>& menus)
+{
+    QStringList lines;
+    for (const QMenu* menu : menus) {
+        lines << QStringLiteral("[%1]").arg(menu->title());
+        lines << Describe(menu, QStringLiteral("  "));
+    }
+    return lines;
+}
+
+const QStringList kViewMenu {
+    "[视图(&V)]",
+    "  [工具栏和停靠窗口(&T)]",
+    "    0 标准",
+    "    -",
+    "    126 自定义...",
+    "  59393 状态栏(&S)",
+    "  [应用程序外观(&A)]",
+    "    205 Windows 2000(&2)",
+    "    206 Office XP(&X)",
+    "    207 Windows XP(&W)",
+    "    208 Office 2003(&3)",
+    "    209 Visual Studio 200&5",
+    "    210 Visual Studio 200&8",
+    "    [Office 2007(&7)]",
+    "      215 蓝色样式(&B)",
+    "      216 黑色样式(&L)",
+    "      217 银色样式(&S)",
+    "      218 水绿色样式(&A)",
+};
+
+const QStringList kHelpMenu {
+    "[帮助(&H)]",
+    "  57664 关于 Etikor(&A)...",
+    "  32774 使用说明",
+};
+
+// A user's answer to the next file dialog, and what the dialog was asked.
+struct FileDialogAnswer
+{
+    QString path;
+    QString caption;
+    QStringList filters;
+    int calls = 0;
+};
+
+} // namespace
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void menusWithoutDocument();
+    void menusWithDocument();
+    void windowMenuListsWindows();
+    void accelerators_data();
+    void accelerators();
+    void toolBarInOrder();
+    void plainStartGivesEtikor1ThenNewGivesEtikor2And3();
+    void startWithFileOpensOnlyThatDocument();
+    void startWithMissingFileStops();
+    void startWithFlagsOfNoCounterpartOpensNewDocument_data();
+    void startWithFlagsOfNoCounterpartOpensNewDocument();
+    void fileOpenOffersAllFilesAndOpensAnyName();
+    void openingAnOpenFileShowsItsWindow();
+    void importAppendsToActiveDocument();
+    void importWithoutDocumentDoesNothing();
+    void importReportsAbandonedFieldsInStatusBar();
+    void appearanceStoredAndMarked_data();
+    void appearanceStoredAndMarked();
+    void appearanceChoiceSurvivesRestart();
+    void dropOpensDocuments();
+    void closingLastWindowClosesDocument();
+    void newWindowNumbersTitles();
+    void instructionsIsOneWindow();
+    void statusBarPromptAndIdleText();
+    void workspaceRestored();
+    void recentFilesListed();
+
+private:
+    CEtikorDoc* NewDocument();
+    QString WriteLabels(const QString& name, const QByteArray& content);
+
+    std::unique_ptr<CTempProfile> m_profile;
+    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<CDocManager> m_documents;
+    std::unique_ptr<CMainFrame> m_frame;
+    QStringList m_messages;
+    FileDialogAnswer m_answer;
+};
+
+void TestMainFrame::init()
+{
+    m_profile = std::make_unique<CTempProfile>();
+    m_files = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    m_answer = {};
+    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString& text) { m_messages << text; };
+    UserDialogs::s_chooseOpenFile = [this](QWidget*, const QString& caption, const QStringList& filters) {
+        m_answer.caption = caption;
+        m_answer.filters = filters;
+        ++m_answer.calls;
+        return m_answer.path;
+    };
+    m_documents = std::make_unique<CDocManager>();
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+}
+
+void TestMainFrame::cleanup()
+{
+    m_frame.reset();
+    m_documents.reset();
+    m_profile.reset();
+    UserDialogs::UseStandardDialogs();
+}
+
+CEtikorDoc* TestMainFrame::NewDocument()
+{
+    m_frame->Action(CommandId::FileNew)->trigger();
+    return m_frame->ActiveDocument();
+}
+
+QString TestMainFrame::WriteLabels(const QString& name, const QByteArray& content)
+{
+    const QString path = m_files->filePath(name);
+    ReplaceFile(path, content);
+    return path;
+}
+
+void TestMainFrame::menusWithoutDocument()
+{
+    const QStringList expected = QStringList {
+        "[文件(&F)]",
+        "  57600 新建(&N)\tCtrl+N",
+        "  57601 打开(&O)...\tCtrl+O",
+        "  57602 关闭(&C)",
+        "  -",
+        "  57606 打印设置(&R)...",
+        "  -",
+        "  57616 最近的文件",
+        "  -",
+        "  57665 退出(&X)",
+    } + kViewMenu + kHelpMenu;
+    QCOMPARE(DescribeBar(m_frame->CurrentMenus()), expected);
+    QCOMPARE(m_frame->menuBar()->actions().size(), 3);
+    QVERIFY(!m_frame->Action(CommandId::FileMruFirst)->isEnabled());
+    QVERIFY(!m_frame->Action(CommandId::FileClose)->isEnabled());
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("Etikor"));
+}
+
+void TestMainFrame::menusWithDocument()
+{
+    NewDocument();
+    const QStringList expected = QStringList {
+        "[文件(&F)]",
+        "  57600 新建(&N)\tCtrl+N",
+        "  57601 打开(&O)...\tCtrl+O",
+        "  57602 关闭(&C)",
+        "  57603 保存(&S)\tCtrl+S",
+        "  57604 另存为(&A)...",
+        "  -",
+        "  32773 导入标签内容",
+        "  -",
+        "  57607 打印(&P)...\tCtrl+P",
+        "  57609 打印预览(&V)",
+        "  57606 打印设置(&R)...",
+        "  -",
+        "  57616 最近的文件",
+        "  -",
+        "  57665 退出(&X)",
+        "[编辑(&E)]",
+        "  57643 撤消(&U)\tCtrl+Z",
+        "  -",
+        "  57635 剪切(&T)\tCtrl+X",
+        "  57634 复制(&C)\tCtrl+C",
+        "  57637 粘贴(&P)\tCtrl+V",
+        "[设置]",
+        "  32772 纸张与标签设置",
+    } + kViewMenu + QStringList {
+        "[窗口(&W)]",
+        "  57648 新建窗口(&N)",
+    } + kHelpMenu;
+    QCOMPARE(DescribeBar(m_frame->CurrentMenus()), expected);
+    QCOMPARE(m_frame->menuBar()->actions().size(), 6);
+
+    // Labels are never written back, and nothing can be selected to edit.
+    for (int command : {CommandId::FileSave, CommandId::FileSaveAs, CommandId::EditUndo, CommandId::EditCut,
+                        CommandId::EditCopy, CommandId::EditPaste})
+        QVERIFY2(!m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
+    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::PaperLabelSettings,
+                        CommandId::WindowNew, CommandId::Instructions})
+        QVERIFY2(m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
+}
+
+void TestMainFrame::windowMenuListsWindows()
+{
+    NewDocument();
+    NewDocument();
+    QMenu* windowMenu = m_frame->CurrentMenus().at(4);
+    Q_EMIT windowMenu->aboutToShow();
+    const QStringList expected {
+        "57648 新建窗口(&N)",
+        "-",
+        "0 &1 Etikor1",
+        "0 &2 Etikor2",
+        "131 窗口(&W)...",
+    };
+    QCOMPARE(Describe(windowMenu), expected);
+    // Built again on every opening, not appended to.
+    Q_EMIT windowMenu->aboutToShow();
+    QCOMPARE(Describe(windowMenu), expected);
+    QVERIFY(windowMenu->actions().at(3)->isChecked());
+
+    windowMenu->actions().at(2)->trigger();
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
+}
+
+void TestMainFrame::accelerators_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("command");
+    QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << CommandId::FileNew;
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << CommandId::FileOpen;
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << CommandId::FileSave;
+    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << CommandId::FilePrint;
+    QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << CommandId::EditUndo;
+    QTest::newRow("Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_X) << CommandId::EditCut;
+    QTest::newRow("Ctrl+C") << QKeySequence(Qt::CTRL | Qt::Key_C) << CommandId::EditCopy;
+    QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V) << CommandId::EditPaste;
+    QTest::newRow("Alt+Backspace") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << CommandId::EditUndo;
+    QTest::newRow("Shift+Delete") << QKeySequence(Qt::SHIFT | Qt::Key_Delete) << CommandId::EditCut;
+    QTest::newRow("Ctrl+Insert") << QKeySequence(Qt::CTRL | Qt::Key_Insert) << CommandId::EditCopy;
+    QTest::newRow("Shift+Insert") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << CommandId::EditPaste;
+    QTest::newRow("F6") << QKeySequence(Qt::Key_F6) << CommandId::NextPane;
+    QTest::newRow("Shift+F6") << QKeySequence(Qt::SHIFT | Qt::Key_F6) << CommandId::PrevPane;
+}
+
+void TestMainFrame::accelerators()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, command);
+    // Each key belongs to exactly one action of the window.
+    QList<int> owners;
+    for (const QAction* action : m_frame->actions()) {
+        if (action->shortcuts().contains(keys))
+            owners << CCommandTable::CommandOf(action);
+    }
+    QCOMPARE(owners, QList<int> {command});
+}
+
+void TestMainFrame::toolBarInOrder()
+{
+    QToolBar* bar = m_frame->ToolBar();
+    QCOMPARE(bar->windowTitle(), QStringLiteral("标准"));
+    QList<int> entries;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            entries << -1;
+        else if (CCommandTable::CommandOf(action))
+            entries << CCommandTable::CommandOf(action);
+    }
+    QCOMPARE(entries, (QList<int> {57600, 57601, 57603, -1, 57635, 57634, 57637, -1, 57607, 57664}));
+    QCOMPARE(m_frame->Action(CommandId::FileNew)->toolTip(), QStringLiteral("新建"));
+    QVERIFY(!m_frame->Action(CommandId::FileNew)->icon().isNull());
+}
+
+void TestMainFrame::plainStartGivesEtikor1ThenNewGivesEtikor2And3()
+{
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    QCOMPARE(frame->ChildFrames().size(), 1);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Etikor1 - Etikor"));
+    QCOMPARE(app.Appearance(), 210);
+    QCOMPARE(m_profile->Store().GetProfileInt(CAppearance::kSection, CAppearance::kKey, -1), 210);
+
+    frame->Action(CommandId::FileNew)->trigger();
+    frame->Action(CommandId::FileNew)->trigger();
+    QStringList titles;
+    for (const CChildFrame* child : frame->ChildFrames())
+        titles << child->windowTitle();
+    QCOMPARE(titles, (QStringList {"Etikor1", "Etikor2", "Etikor3"}));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Etikor3 - Etikor"));
+}
+
+void TestMainFrame::startWithFileOpensOnlyThatDocument()
+{
+    const QString path = WriteLabels(QStringLiteral("价签.etk"), "苹果,香蕉\r\n橙子\r\n");
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance({path}));
+    const QList<CChildFrame*> children = app.MainFrame()->ChildFrames();
+    QCOMPARE(children.size(), 1);
+    QCOMPARE(app.DocManager()->Documents().size(), 1);
+    CEtikorDoc* document = children.constFirst()->GetDocument();
+    QCOMPARE(document->m_labels.size(), 3);
+    QCOMPARE(document->m_labels.at(2), QStringLiteral("橙子"));
+    QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("价签.etk - Etikor"));
+    QVERIFY(app.MainFrame()->isVisible());
+    // An opened file goes first into the recent files.
+    QCOMPARE(m_profile->Store().GetProfileString(CRecentFileList::kSection, QStringLiteral("File1"), {}), path);
+}
+
+void TestMainFrame::startWithMissingFileStops()
+{
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(!app.InitInstance({m_files->filePath(QStringLiteral("没有.etk"))}));
+    QVERIFY(app.ExitCode() != 0);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(!app.MainFrame()->isVisible());
+}
+
+void TestMainFrame::startWithFlagsOfNoCounterpartOpensNewDocument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("dde") << QStringList {"-dde"};
+    QTest::newRow("ddenoshow") << QStringList {"-ddenoshow"};
+    QTest::newRow("restart") << QStringList {"-RestartByRestartManager:0123456789abcdef0123456789abcdef0123"};
+}
+
+void TestMainFrame::startWithFlagsOfNoCounterpartOpensNewDocument()
+{
+    QFETCH(QStringList, arguments);
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance(arguments));
+    QCOMPARE(app.MainFrame()->ChildFrames().size(), 1);
+    QCOMPARE(app.MainFrame()->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
+}
+
+void TestMainFrame::fileOpenOffersAllFilesAndOpensAnyName()
+{
+    m_answer.path = WriteLabels(QStringLiteral("labels"), "a,b,c");
+    m_frame->Action(CommandId::FileOpen)->trigger();
+    QCOMPARE(m_answer.caption, QStringLiteral("打开"));
+    QCOMPARE(m_answer.filters, QStringList {QStringLiteral("所有文件(*.*)")});
+    QVERIFY(m_frame->ActiveDocument());
+    QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 3);
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("labels"));
+
+    // An empty file is an empty document, and nothing is said.
+    m_answer.path = WriteLabels(QStringLiteral("empty.etk"), {});
+    m_frame->Action(CommandId::FileOpen)->trigger();
+    QCOMPARE(m_frame->ChildFrames().size(), 2);
+    QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 0);
+    QVERIFY(m_messages.isEmpty());
+
+    // Cancelled: nothing happens.
+    m_answer.path.clear();
+    m_frame->Action(CommandId::FileOpen)->trigger();
+    QCOMPARE(m_frame->ChildFrames().size(), 2);
+}
+
+void TestMainFrame::openingAnOpenFileShowsItsWindow()
+{
+    const QString path = WriteLabels(QStringLiteral("a.etk"), "1,2");
+    QVERIFY(m_frame->OpenFile(path));
+    NewDocument();
+    QCOMPARE(m_frame->OpenFile(path), m_documents->Documents().constFirst());
+    QCOMPARE(m_documents->Documents().size(), 2);
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("a.etk"));
+}
+
+void TestMainFrame::importAppendsToActiveDocument()
+{
+    QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("first.etk"), "甲,乙")));
+    m_answer.path = WriteLabels(QStringLiteral("second.etk"), "丙\n丁");
+    m_frame->Action(CommandId::ImportLabels)->trigger();
+    QCOMPARE(m_answer.filters, (QStringList {"Etikor files(*.etk)", "All files(*.*)"}));
+    const CLabelList& labels = m_frame->ActiveDocument()->m_labels;
+    QCOMPARE(labels.size(), 4);
+    QCOMPARE(labels.at(0), QStringLiteral("甲"));
+    QCOMPARE(labels.at(3), QStringLiteral("丁"));
+    QCOMPARE(m_documents->Documents().size(), 1);
+}
+
+void TestMainFrame::importWithoutDocumentDoesNothing()
+{
+    m_answer.path = WriteLabels(QStringLiteral("x.etk"), "1,2,3");
+    // The command sits in the document menus only; it is called directly here.
+    m_frame->OnImportLabels();
+    QCOMPARE(m_answer.calls, 1);
+    QVERIFY(m_documents->Documents().isEmpty());
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestMainFrame::importReportsAbandonedFieldsInStatusBar()
+{
+    // The application installs the window's message path.
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance({}));
+    m_answer.path = WriteLabels(QStringLiteral("bad.etk"), "ok\nfine,\"never closed");
+    app.MainFrame()->Action(CommandId::ImportLabels)->trigger();
+    const QString idle = app.MainFrame()->StatusBar()->IdleText();
+    QVERIFY2(idle.contains(QStringLiteral("bad.etk")) && idle.contains(QStringLiteral("1 个字段"))
+                 && idle.contains(QStringLiteral("第 2 行")),
+             qPrintable(idle));
+    QVERIFY(m_messages.isEmpty());
+
+    // The next import starts afresh.
+    m_answer.path = WriteLabels(QStringLiteral("good.etk"), "x");
+    app.MainFrame()->Action(CommandId::ImportLabels)->trigger();
+    QCOMPARE(app.MainFrame()->StatusBar()->IdleText(), QStringLiteral("就绪"));
+}
+
+void TestMainFrame::appearanceStoredAndMarked_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("expectedStored");
+    QTest::addColumn<int>("marked");
+    QTest::newRow("first start") << QVariant() << 210 << 210;
+    QTest::newRow("black") << QVariant(216) << 216 << 216;
+    QTest::newRow("no item 213") << QVariant(213) << 213 << 0;
+    QTest::newRow("unknown 300") << QVariant(300) << 300 << 0;
+}
+
+void TestMainFrame::appearanceStoredAndMarked()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, expectedStored);
+    QFETCH(int, marked);
+    m_frame.reset();
+    if (stored.isValid())
+        m_profile->Store().WriteProfileInt(CAppearance::kSection, CAppearance::kKey, stored.toInt());
+    m_profile->Store().Flush();
+
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    QCOMPARE(m_profile->Store().GetProfileInt(CAppearance::kSection, CAppearance::kKey, -1), expectedStored);
+    QList<int> checked;
+    for (const CAppearance::MenuEntry& entry : CAppearance::MenuEntries()) {
+        if (m_frame->Action(entry.command)->isChecked())
+            checked << entry.command;
+    }
+    QCOMPARE(checked, marked ? QList<int> {marked} : QList<int> {});
+}
+
+void TestMainFrame::appearanceChoiceSurvivesRestart()
+{
+    m_frame->Action(CAppearance::Office2007Black)->trigger();
+    QCOMPARE(m_profile->Store().GetProfileInt(CAppearance::kSection, CAppearance::kKey, -1), 216);
+    QVERIFY(m_frame->Action(216)->isChecked());
+    QVERIFY(!m_frame->Action(210)->isChecked());
+    // Dark look: light text on a dark window.
+    QVERIFY(qApp->palette().color(QPalette::Window).lightness() < qApp->palette().color(QPalette::WindowText).lightness());
+
+    m_frame.reset();
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    QVERIFY(m_frame->Action(216)->isChecked());
+    QCOMPARE(m_frame->Appearance().Current(), 216);
+}
+
+void TestMainFrame::dropOpensDocuments()
+{
+    const QString first = WriteLabels(QStringLiteral("one.etk"), "1");
+    const QString second = WriteLabels(QStringLiteral("two.etk"), "2,3");
+    NewDocument();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl(QStringLiteral("https://example.com/x.etk"))});
+    const QPoint where = m_frame->rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &drop);
+
+    QStringList titles;
+    for (const CChildFrame* child : m_frame->ChildFrames())
+        titles << child->windowTitle();
+    QCOMPARE(titles, (QStringList {"Etikor1", "one.etk", "two.etk"}));
+    QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 2);
+}
+
+void TestMainFrame::closingLastWindowClosesDocument()
+{
+    CEtikorDoc* document = NewDocument();
+    QPointer<CEtikorDoc> watch(document);
+    m_frame->Action(CommandId::FileClose)->trigger();
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(m_documents->Documents().isEmpty());
+    QCOMPARE(m_frame->menuBar()->actions().size(), 3);
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral("Etikor"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestMainFrame::newWindowNumbersTitles()
+{
+    CEtikorDoc* document = NewDocument();
+    m_frame->Action(CommandId::WindowNew)->trigger();
+    QList<CChildFrame*> children = m_frame->ChildFrames();
+    QCOMPARE(children.size(), 2);
+    QCOMPARE(children[0]->windowTitle(), QStringLiteral("Etikor1:1"));
+    QCOMPARE(children[1]->windowTitle(), QStringLiteral("Etikor1:2"));
+    QCOMPARE(children[1]->GetDocument(), document);
+
+    // One window closed: the document stays, and its title loses the number.
+    QPointer<CChildFrame> second(children[1]);
+    second->close();
+    QTRY_VERIFY(second.isNull());
+    QCOMPARE(m_frame->ChildFrames().size(), 1);
+    QCOMPARE(m_documents->Documents().size(), 1);
+    QCOMPARE(m_frame->ChildFrames().constFirst()->windowTitle(), QStringLiteral("Etikor1"));
+}
+
+void TestMainFrame::instructionsIsOneWindow()
+{
+    m_frame->Action(CommandId::Instructions)->trigger();
+    CHelpDlg* first = m_frame->HelpDlg();
+    QVERIFY(first && first->isVisible());
+    first->hide();
+    m_frame->Action(CommandId::Instructions)->trigger();
+    QCOMPARE(m_frame->HelpDlg(), first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(m_frame->findChildren<CHelpDlg*>().size(), 1);
+}
+
+void TestMainFrame::statusBarPromptAndIdleText()
+{
+    m_frame->show();
+    CMainStatusBar* bar = m_frame->StatusBar();
+    QCOMPARE(bar->IdleText(), QStringLiteral("就绪"));
+    m_frame->Action(CommandId::FileOpen)->showStatusText(m_frame.get());
+    QCOMPARE(bar->currentMessage(), QStringLiteral("打开现有文档"));
+    m_frame->Action(CommandId::ImportLabels)->showStatusText(m_frame.get());
+    QCOMPARE(bar->currentMessage(), QString());
+    QStringList indicators;
+    for (int i = 0; i < 3; ++i)
+        indicators << bar->Indicator(i)->text();
+    QCOMPARE(indicators, (QStringList {"CAP", "NUM", "SCRL"}));
+
+    // The toggle and the bar agree.
+    m_frame->Action(CommandId::ViewStatusBar)->trigger();
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!m_frame->Action(CommandId::ViewStatusBar)->isChecked());
+}
+
+void TestMainFrame::workspaceRestored()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    m_frame->resize(700, 480);
+    m_frame->ToolBar()->hide();
+    m_frame->StatusBar()->hide();
+    m_frame->close();
+    QVERIFY(!m_profile->Store().GetProfileBinary(Workspace::kSection, Workspace::kGeometryKey).isEmpty());
+
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QCOMPARE(m_frame->size(), QSize(700, 480));
+    QVERIFY(!m_frame->ToolBar()->isVisible());
+    QVERIFY(!m_frame->StatusBar()->isVisible());
+    QVERIFY(!m_frame->Action(CommandId::ViewStatusBar)->isChecked());
+}
+
+void TestMainFrame::recentFilesListed()
+{
+    const QString a = WriteLabels(QStringLiteral("a.etk"), "1");
+    const QString b = WriteLabels(QStringLiteral("b.etk"), "2");
+    QVERIFY(m_frame->OpenFile(a));
+    QVERIFY(m_frame->OpenFile(b));
+    QMenu* fileMenu = m_frame->CurrentMenus().constFirst();
+    const QStringList lines = Describe(fileMenu);
+    const qsizetype first = lines.indexOf(QStringLiteral("57616 &1 ") + b);
+    QVERIFY2(first > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.at(first + 1), QStringLiteral("57617 &2 ") + a);
+    QCOMPARE(lines.at(first + 2), QStringLiteral("-"));
+
+    // A vanished file is dropped from the list when chosen, with the user told.
+    CRecordingSink sink;
+    QVERIFY(QFile::remove(a));
+    m_frame->Action(CommandId::FileMruFirst + 1)->trigger();
+    QCOMPARE(m_frame->RecentFiles().Entries(), QStringList {b});
+    QCOMPARE(sink.warnings.size(), 1);
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"
