@@ -24,6 +24,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QScreen>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -106,7 +108,14 @@ void CMainFrame::OnCreate()
 
     OnAppearance(CAppearance::ReadStored());
     setAcceptDrops(true);
-    Workspace::Restore(*this);
+    if (!Workspace::Restore(*this)) {
+        // First start: a good part of the screen, centred.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            resize(available.size() * 3 / 4);
+            move(available.center() - rect().center());
+        }
+    }
     m_commands->Action(CommandId::ViewStatusBar)->setChecked(m_statusBar->isVisibleTo(this));
 }
 
@@ -507,14 +516,22 @@ void CMainFrame::OnActiveChildChanged()
 
     if (m_documentListButton) {
         m_documentListButton->setVisible(document);
-        PlaceDocumentListButton();
+        // The tab bar lays itself out after this; place the button then.
+        QTimer::singleShot(0, this, &CMainFrame::PlaceDocumentListButton);
     }
 }
 
 void CMainFrame::PlaceDocumentListButton()
 {
     auto* tabs = m_mdiArea->findChild<QTabBar*>();
-    if (!tabs || !m_documentListButton->isVisible())
+    if (!tabs)
+        return;
+    // Tabs carry no document icons, and are as wide as their names.
+    tabs->setExpanding(false);
+    tabs->setElideMode(Qt::ElideMiddle);
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabIcon(i, QIcon());
+    if (!m_documentListButton->isVisibleTo(this))
         return;
     const int side = std::max(tabs->height(), 16);
     m_documentListButton->setGeometry(m_mdiArea->width() - side, tabs->y(), side, side);
