@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libbenchmark-dev
   python3
-  fonts-wqy-microhei
+  poppler-utils
+  clang libclang-rt-14-dev
+  fonts-wqy-microhei qt6-translations-l10n
   xvfb xauth xdotool x11-apps
 )
 

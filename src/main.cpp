@@ -4,16 +4,27 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 // The commands for scripts need no display, so they run before any window
-// system is touched.
+// system is touched. Those that paint sheets need a QGuiApplication; unless
+// told otherwise it uses the offscreen platform, so a display that happens
+// to be there changes nothing.
 int RunScript(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && ScriptCommandPaints(QString::fromLocal8Bit(argv[1]))) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(CProfileStore::kOrganisation);
     QCoreApplication::setApplicationName(CProfileStore::kApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(ETIKOR_VERSION));
@@ -41,6 +52,20 @@ int main(int argc, char* argv[])
         rawArguments.append(QString::fromLocal8Bit(argv[i]));
     if (IsScriptCommand(rawArguments))
         return RunScript(argc, argv);
+
+    // Printing from the command line and the desktop registration show no
+    // window, so they also work where there is no display.
+    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(rawArguments.mid(1));
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (commandLine.ShowsWindow()) {
+            std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
+                       "不需要窗口的命令见 etikor --help。\n",
+                       stderr);
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     QApplication app(argc, argv);
     CEtikorApp etikor;

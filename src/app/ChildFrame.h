@@ -17,6 +17,13 @@ public:
     [[nodiscard]] CEtikorDoc* GetDocument() const { return m_document; }
     [[nodiscard]] CEtikorView* GetView() const { return m_view; }
 
+Q_SIGNALS:
+    // The window has accepted its close; it is deleted later.
+    void Closed(QObject* frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     CEtikorDoc* m_document;
     CEtikorView* m_view;

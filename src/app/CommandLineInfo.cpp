@@ -71,3 +71,16 @@ void CCommandLineInfo::ParsePlain(const QString& argument)
     else if (m_strPortName.isEmpty())
         m_strPortName = argument;
 }
+
+bool CCommandLineInfo::ShowsWindow() const
+{
+    switch (m_nShellCommand) {
+    case FilePrint:
+    case FilePrintTo:
+    case AppRegister:
+    case AppUnregister:
+        return false;
+    default:
+        return true;
+    }
+}

@@ -51,6 +51,10 @@ public:
     // command line, with a new document.
     [[nodiscard]] bool ActsAsNew() const;
 
+    // False for the commands that do their work and end without a window:
+    // print, print to, register and unregister.
+    [[nodiscard]] bool ShowsWindow() const;
+
     Command m_nShellCommand = FileNew;
     QString m_strFileName;
     QString m_strPrinterName;

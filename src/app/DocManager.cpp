@@ -14,6 +14,7 @@ CDocManager::~CDocManager()
 CEtikorDoc* CDocManager::OpenNewDocument()
 {
     auto* document = new CEtikorDoc(this);
+    document->SetImportProgress(m_importProgress);
     document->SetTitle(kDocumentName + QString::number(++m_untitledCount));
     document->OnNewDocument();
     return Add(document);
@@ -33,6 +34,7 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
     }
 
     auto* document = new CEtikorDoc(this);
+    document->SetImportProgress(m_importProgress);
     const CImportResult result = document->OnOpenDocument(path);
     // A read error keeps what was read; the other failures leave nothing to show.
     if (result.status == CImportResult::Status::OpenFailed
@@ -45,10 +47,11 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
     return Add(document);
 }
 
-void CDocManager::CloseDocument(CEtikorDoc* document)
+void CDocManager::SetImportProgress(std::function<bool(std::uint64_t, std::uint64_t)> progress)
 {
-    if (m_documents.removeOne(document))
-        document->deleteLater();
+    m_importProgress = std::move(progress);
+    for (CEtikorDoc* document : std::as_const(m_documents))
+        document->SetImportProgress(m_importProgress);
 }
 
 CEtikorDoc* CDocManager::Add(CEtikorDoc* document)

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 class CEtikorDoc;
 
 // The open documents of the run. New documents are named "Etikor" and a
@@ -27,10 +30,14 @@ public:
     // nullptr when it cannot be opened; the user has been told.
     CEtikorDoc* OpenDocumentFile(const QString& path);
 
-    // Deletes the document; it is never saved, so nothing is asked.
-    void CloseDocument(CEtikorDoc* document);
+    // Drops the document from the open ones; the caller deletes it. It is
+    // never saved, so nothing is asked.
+    void ReleaseDocument(CEtikorDoc* document) { m_documents.removeOne(document); }
 
     [[nodiscard]] const QList<CEtikorDoc*>& Documents() const { return m_documents; }
+
+    // Given to every document from now on, for its imports.
+    void SetImportProgress(std::function<bool(std::uint64_t, std::uint64_t)> progress);
 
 Q_SIGNALS:
     // A document that needs a window.
@@ -42,5 +49,6 @@ private:
     CEtikorDoc* Add(CEtikorDoc* document);
 
     QList<CEtikorDoc*> m_documents;
+    std::function<bool(std::uint64_t, std::uint64_t)> m_importProgress;
     int m_untitledCount = 0;
 };

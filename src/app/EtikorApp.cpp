@@ -5,6 +5,9 @@
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/PrintController.h"
+#include "core/MessageSink.h"
+#include "labels/EtikorDoc.h"
 #include "app/MessageBoxSink.h"
 #include "app/UserDialogs.h"
 #include "settings/ProfileStore.h"
@@ -12,6 +15,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -30,6 +37,13 @@ bool CEtikorApp::InitInstance(const QStringList& arguments)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Etikor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("etikor"));
 
+    // Qt's own dialogs (files, printing, message-box buttons) speak the
+    // program's language, whatever the system's.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+
     // The profile: the store binds to the user's own on first use.
     (void)CSettingsAccessor::Store();
 
@@ -37,10 +51,13 @@ bool CEtikorApp::InitInstance(const QStringList& arguments)
     m_mainFrame = std::make_unique<CMainFrame>(m_documents.get());
     m_mainFrame->OnCreate();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/etikor/etikor.xpm")));
-    m_messageSink = std::make_unique<CMessageBoxSink>(m_mainFrame.get(), m_mainFrame->StatusBar());
-    Messages::Install(m_messageSink.get());
-
     m_commandLine = CCommandLineInfo::Parse(arguments);
+    // Without a window, messages go to standard error.
+    if (m_commandLine.ShowsWindow()) {
+        m_messageSink = std::make_unique<CMessageBoxSink>(m_mainFrame.get(), m_mainFrame->StatusBar());
+        Messages::Install(m_messageSink.get());
+    }
+
     if (!ProcessShellCommand())
         return false;
 
@@ -73,8 +90,11 @@ bool CEtikorApp::ProcessShellCommand()
         return false;
     case CCommandLineInfo::AppUnregister: {
         const bool done = CDesktopRegistration::Unregister(CProfileStore::UserProfilePath());
-        UserDialogs::ShowMessage(nullptr, QMessageBox::Information,
-                                 done ? CCommandLineInfo::kUnregisterDone : CCommandLineInfo::kUnregisterIncomplete);
+        const QString& text = done ? CCommandLineInfo::kUnregisterDone : CCommandLineInfo::kUnregisterIncomplete;
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        else
+            UserDialogs::ShowMessage(nullptr, QMessageBox::Information, text);
         m_exitCode = done ? 0 : 1;
         return false;
     }
@@ -84,8 +104,38 @@ bool CEtikorApp::ProcessShellCommand()
 
 bool CEtikorApp::PrintFromCommandLine()
 {
-    std::fputs("Etikor: 此版本尚不能打印。\n", stderr);
-    return false;
+    // The file first, as a user would be told about it before any printer.
+    if (m_commandLine.m_strFileName.isEmpty()) {
+        Messages::Warning(QStringLiteral("没有指定要打印的文件。"));
+        return false;
+    }
+    CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
+    if (!document)
+        return false;
+
+    QPrinter& printer = m_mainFrame->PrintController().Printer();
+    if (m_commandLine.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        // The driver and the port name Windows printer plumbing; the name alone picks a printer here.
+        const QPrinterInfo named = QPrinterInfo::printerInfo(m_commandLine.m_strPrinterName);
+        if (named.isNull()) {
+            Messages::Warning(QStringLiteral("找不到打印机“%1”。").arg(m_commandLine.m_strPrinterName));
+            return false;
+        }
+        printer.setPrinterName(named.printerName());
+    } else {
+        const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+        if (standard.isNull()) {
+            Messages::Warning(QStringLiteral("没有默认打印机，无法打印。"));
+            return false;
+        }
+        printer.setPrinterName(standard.printerName());
+    }
+
+    if (!m_mainFrame->PrintController().PrintDirect(*document)) {
+        Messages::Warning(QStringLiteral("无法在打印机“%1”上打印。").arg(printer.printerName()));
+        return false;
+    }
+    return true;
 }
 
 int CEtikorApp::ExitInstance()

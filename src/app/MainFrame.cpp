@@ -10,7 +10,9 @@
 #include "app/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/HelpDlg.h"
+#include "app/ImportProgress.h"
 #include "app/MainStatusBar.h"
+#include "app/PrintController.h"
 #include "app/UserDialogs.h"
 #include "app/WindowsDlg.h"
 #include "app/Workspace.h"
@@ -35,16 +37,16 @@
 
 CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
     : QMainWindow(parent), m_documents(documents), m_commands(new CCommandTable(this)),
-      m_appearance(new CAppearance(this))
+      m_appearance(new CAppearance(this)), m_print(new CPrintController(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(kTitle);
     m_recentFiles.Load();
     connect(m_documents, &CDocManager::DocumentAdded, this, &CMainFrame::OnDocumentAdded);
     connect(m_documents, &CDocManager::DocumentReopened, this, [this](CEtikorDoc* document) {
-        const QList<QPointer<CChildFrame>> frames = m_frames.value(document);
-        if (!frames.isEmpty() && frames.constFirst())
-            m_mdiArea->setActiveSubWindow(frames.constFirst());
+        const QList<FrameEntry> frames = m_frames.value(document);
+        if (!frames.isEmpty())
+            m_mdiArea->setActiveSubWindow(frames.constFirst().frame);
     });
 }
 
@@ -73,6 +75,8 @@ void CMainFrame::OnCreate()
 
     m_statusBar = new CMainStatusBar(this);
     setStatusBar(m_statusBar);
+    m_importProgress = new CImportProgress(this, m_statusBar);
+    m_documents->SetImportProgress(m_importProgress->Callback());
     connect(m_statusBar, &CMainStatusBar::VisibleChanged, m_commands->Action(CommandId::ViewStatusBar),
             &QAction::setChecked);
 
@@ -92,7 +96,8 @@ void CMainFrame::OnCreate()
     connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
         documentList->clear();
         for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-            QAction* item = documentList->addAction(window->windowTitle());
+            QString title = window->windowTitle();
+            QAction* item = documentList->addAction(title.replace(QLatin1Char('&'), QLatin1String("&&")));
             item->setCheckable(true);
             item->setChecked(window == m_mdiArea->currentSubWindow());
             connect(item, &QAction::triggered, m_mdiArea,
@@ -134,6 +139,15 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(WindowsDialog, [this] { OnWindowsDialog(); });
     m_commands->SetHandler(Customize, [this] { OnCustomize(); });
     m_commands->SetHandler(AppAbout, [this] { OnAbout(); });
+    m_commands->SetHandler(FilePrint, [this] {
+        if (CEtikorDoc* document = ActiveDocument())
+            m_print->OnFilePrint(*document, ActiveView());
+    });
+    m_commands->SetHandler(FilePrintPreview, [this] {
+        if (CEtikorDoc* document = ActiveDocument())
+            m_print->OnFilePrintPreview(*document, ActiveView());
+    });
+    m_commands->SetHandler(FilePrintSetup, [this] { m_print->OnFilePrintSetup(); });
     m_commands->SetHandler(AppExit, [this] { close(); });
     m_commands->SetHandler(NextPane, [this] { m_mdiArea->activateNextSubWindow(); });
     m_commands->SetHandler(PrevPane, [this] { m_mdiArea->activatePreviousSubWindow(); });
@@ -292,7 +306,17 @@ QAction* CMainFrame::Action(int command) const
 
 CChildFrame* CMainFrame::ActiveChild() const
 {
-    return m_mdiArea ? qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow()) : nullptr;
+    if (!m_mdiArea)
+        return nullptr;
+    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    if (!current) {
+        // A window added before the main window was first shown is not
+        // current afterwards, though its tab is: the last one activated is.
+        const QList<QMdiSubWindow*> history = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (!history.isEmpty())
+            current = history.constLast();
+    }
+    return qobject_cast<CChildFrame*>(current);
 }
 
 CEtikorView* CMainFrame::ActiveView() const
@@ -321,6 +345,11 @@ QList<CChildFrame*> CMainFrame::ChildFrames() const
 
 CEtikorDoc* CMainFrame::OpenFile(const QString& path)
 {
+    // One import at a time: the window waits for the one under way.
+    if (m_importProgress->IsRunning())
+        return nullptr;
+    CImportProgress::Scope importing(*m_importProgress);
+    m_statusBar->ClearNotice();
     CEtikorDoc* document = m_documents->OpenDocumentFile(path);
     if (document) {
         m_recentFiles.Add(document->GetPathName());
@@ -346,16 +375,14 @@ void CMainFrame::OnFileClose()
     CEtikorDoc* document = ActiveDocument();
     if (!document)
         return;
-    for (const QPointer<CChildFrame>& frame : m_frames.value(document)) {
-        if (frame)
-            frame->close();
-    }
+    for (const FrameEntry& entry : m_frames.value(document))
+        entry.frame->close();
 }
 
 void CMainFrame::OnRecentFile(int index)
 {
     const QString path = m_recentFiles.Entries().value(index);
-    if (path.isEmpty())
+    if (path.isEmpty() || m_importProgress->IsRunning())
         return;
     // A file that is gone is dropped from the list, as the user was told.
     if (!OpenFile(path)) {
@@ -370,8 +397,9 @@ void CMainFrame::OnImportLabels()
     if (path.isEmpty())
         return;
     CEtikorDoc* document = ActiveDocument();
-    if (!document)
+    if (!document || m_importProgress->IsRunning())
         return;
+    CImportProgress::Scope importing(*m_importProgress);
     m_statusBar->ClearNotice();
     document->ImportLabelFile(path);
 }
@@ -417,8 +445,11 @@ void CMainFrame::OnWindowsDialog()
 
 void CMainFrame::OnCustomize()
 {
-    auto* dialog = new CCustomizeDlg(this, this);
-    dialog->show();
+    if (!m_customizeDlg)
+        m_customizeDlg = new CCustomizeDlg(this, this);
+    m_customizeDlg->show();
+    m_customizeDlg->raise();
+    m_customizeDlg->activateWindow();
 }
 
 void CMainFrame::OnAbout()
@@ -454,9 +485,12 @@ void CMainFrame::OnDocumentAdded(CEtikorDoc* document)
 CChildFrame* CMainFrame::AddChildFrame(CEtikorDoc* document)
 {
     auto* frame = new CChildFrame(document);
-    m_frames[document].append(frame);
+    m_frames[document].append(FrameEntry {frame, frame});
     m_documentOfFrame.insert(frame, document);
     connect(frame, &QObject::destroyed, this, &CMainFrame::OnChildDestroyed);
+    // A closed window is gone for the document at once, not only when Qt
+    // deletes it later: a file opened again right away gets a new window.
+    connect(frame, &CChildFrame::Closed, this, &CMainFrame::OnChildClosed);
     m_mdiArea->addSubWindow(frame);
     UpdateFrameTitles(document);
     frame->showMaximized();
@@ -464,18 +498,32 @@ CChildFrame* CMainFrame::AddChildFrame(CEtikorDoc* document)
     return frame;
 }
 
+void CMainFrame::OnChildClosed(QObject* frame)
+{
+    ForgetChild(frame, true);
+}
+
 void CMainFrame::OnChildDestroyed(QObject* frame)
+{
+    ForgetChild(frame, false);
+}
+
+void CMainFrame::ForgetChild(QObject* frame, bool stillAlive)
 {
     CEtikorDoc* document = m_documentOfFrame.take(frame);
     if (!document || !m_frames.contains(document))
         return;
-    QList<QPointer<CChildFrame>>& frames = m_frames[document];
-    // A widget says it is destroyed before its guards are cleared.
-    frames.removeIf([frame](const QPointer<CChildFrame>& f) { return f.isNull() || f.data() == frame; });
+    QList<FrameEntry>& frames = m_frames[document];
+    frames.removeIf([frame](const FrameEntry& entry) { return entry.object == frame; });
     if (frames.isEmpty()) {
         // The last window of a document closes it, without asking: it is never saved.
         m_frames.remove(document);
-        m_documents->CloseDocument(document);
+        // The view lives until its window is deleted; the document must outlive it.
+        m_documents->ReleaseDocument(document);
+        if (stillAlive)
+            connect(frame, &QObject::destroyed, document, &QObject::deleteLater);
+        else
+            document->deleteLater();
     } else if (!m_closing) {
         UpdateFrameTitles(document);
     }
@@ -485,13 +533,11 @@ void CMainFrame::OnChildDestroyed(QObject* frame)
 
 void CMainFrame::UpdateFrameTitles(CEtikorDoc* document)
 {
-    const QList<QPointer<CChildFrame>> frames = m_frames.value(document);
+    const QList<FrameEntry> frames = m_frames.value(document);
     int number = 0;
-    for (const QPointer<CChildFrame>& frame : frames) {
-        if (!frame)
-            continue;
+    for (const FrameEntry& entry : frames) {
         ++number;
-        frame->setWindowTitle(frames.size() == 1 ? document->GetTitle()
+        entry.frame->setWindowTitle(frames.size() == 1 ? document->GetTitle()
                                                  : QStringLiteral("%1:%2").arg(document->GetTitle()).arg(number));
     }
     OnActiveChildChanged();
@@ -511,7 +557,8 @@ void CMainFrame::OnActiveChildChanged()
         for (QMenu* menu : CurrentMenus())
             menuBar()->addMenu(menu);
     }
-    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew})
+    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew, CommandId::FilePrint,
+                        CommandId::FilePrintPreview})
         m_commands->Action(command)->setEnabled(document);
 
     if (m_documentListButton) {
@@ -529,8 +576,13 @@ void CMainFrame::PlaceDocumentListButton()
     // Tabs carry no document icons, and are as wide as their names.
     tabs->setExpanding(false);
     tabs->setElideMode(Qt::ElideMiddle);
-    for (int i = 0; i < tabs->count(); ++i)
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < tabs->count(); ++i) {
         tabs->setTabIcon(i, QIcon());
+        // A "&" in a file name is shown, not taken as a mnemonic.
+        if (i < windows.size())
+            tabs->setTabText(i, QString(windows[i]->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&")));
+    }
     if (!m_documentListButton->isVisibleTo(this))
         return;
     const int side = std::max(tabs->height(), 16);
@@ -548,6 +600,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The document being filled must outlive its import: stop it, and let
+    // the user close again once it has stopped.
+    if (m_importProgress->IsRunning()) {
+        m_importProgress->Cancel();
+        event->ignore();
+        return;
+    }
     Workspace::Save(*this);
     // Documents are never saved, so nothing is asked before they go.
     m_closing = true;
@@ -566,15 +625,22 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    bool opened = false;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile()) {
-            OpenFile(url.toLocalFile());
-            opened = true;
-        }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
     }
-    if (opened)
-        event->acceptProposedAction();
-    activateWindow();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so the program the files came from
+    // does not wait for imports or message boxes.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths] {
+            for (const QString& path : paths)
+                OpenFile(path);
+            activateWindow();
+        },
+        Qt::QueuedConnection);
 }

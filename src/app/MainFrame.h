@@ -16,6 +16,8 @@ class CEtikorDoc;
 class CEtikorView;
 class CHelpDlg;
 class CMainStatusBar;
+class CPrintController;
+class CImportProgress;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -53,6 +55,8 @@ public:
     [[nodiscard]] CAppearance& Appearance() const { return *m_appearance; }
     [[nodiscard]] CRecentFileList& RecentFiles() { return m_recentFiles; }
     [[nodiscard]] CHelpDlg* HelpDlg() const { return m_helpDlg; }
+    [[nodiscard]] CPrintController& PrintController() const { return *m_print; }
+    [[nodiscard]] CImportProgress* ImportProgress() const { return m_importProgress; }
     // The menu bar's menus as shown now: those of a document window, or the
     // ones without a document.
     [[nodiscard]] const QList<QMenu*>& CurrentMenus() const;
@@ -100,7 +104,9 @@ private:
     void UpdateAppearanceMarks();
     void OnDocumentAdded(CEtikorDoc* document);
     CChildFrame* AddChildFrame(CEtikorDoc* document);
+    void OnChildClosed(QObject* frame);
     void OnChildDestroyed(QObject* frame);
+    void ForgetChild(QObject* frame, bool stillAlive);
     void UpdateFrameTitles(CEtikorDoc* document);
     void OnActiveChildChanged();
     void PlaceDocumentListButton();
@@ -108,6 +114,8 @@ private:
     CDocManager* m_documents;
     CCommandTable* m_commands;
     CAppearance* m_appearance;
+    CPrintController* m_print;
+    CImportProgress* m_importProgress = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     CMainStatusBar* m_statusBar = nullptr;
@@ -119,8 +127,16 @@ private:
     QList<QAction*> m_appearanceActions;
     CRecentFileList m_recentFiles;
     CHelpDlg* m_helpDlg = nullptr;
-    // Document windows by document, in the order they were opened.
-    QHash<CEtikorDoc*, QList<QPointer<CChildFrame>>> m_frames;
+    QPointer<QWidget> m_customizeDlg;
+    // Document windows by document, in the order they were opened. The
+    // QObject side is kept apart: a window being destroyed is only compared
+    // by it, never cast.
+    struct FrameEntry
+    {
+        QObject* object;
+        CChildFrame* frame;
+    };
+    QHash<CEtikorDoc*, QList<FrameEntry>> m_frames;
     QHash<QObject*, CEtikorDoc*> m_documentOfFrame;
     bool m_closing = false;
 };

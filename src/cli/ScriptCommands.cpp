@@ -4,8 +4,13 @@
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/EtikorDoc.h"
+#include "render/SheetExport.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,21 +18,48 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// The resolutions --png accepts: a sheet of A4 at 2400 dpi is already 560 million pixels.
+constexpr int kMinDpi = 1;
+constexpr int kMaxDpi = 2400;
+
+const QString kLabels = QStringLiteral("--labels");
+const QString kGrid = QStringLiteral("--grid");
+const QString kPdf = QStringLiteral("--pdf");
+const QString kPng = QStringLiteral("--png");
+
+bool IsExport(const QString& command)
+{
+    return command == kPdf || command == kPng;
+}
+
 struct ScriptRequest
 {
     QString command;
     QByteArray codePage;
     QStringList files;
+    QString output; // --pdf: the file; --png: the file name pattern
+    std::optional<CSheetFilePattern> pattern;
+    int dpi = 0;
 };
 
-// Parses "--labels|--grid [--codepage NAME] [--] FILE...". On a usage error
-// the message is reported and nothing is returned.
+// Parses "--labels|--grid [--codepage NAME] [--] FILE...", and
+// "--pdf OUT" or "--png PATTERN --dpi N" in front of the same. On a usage
+// error the message is reported and nothing is returned.
 std::optional<ScriptRequest> Parse(const QStringList& arguments)
 {
     ScriptRequest request;
     request.command = arguments.value(1);
+    qsizetype first = 2;
+    if (IsExport(request.command)) {
+        request.output = arguments.value(2);
+        if (request.output.isEmpty() || request.output.startsWith(QLatin1String("--"))) {
+            Messages::Warning(QStringLiteral("%1 后面缺少输出文件名。").arg(request.command));
+            return std::nullopt;
+        }
+        first = 3;
+    }
     bool optionsEnded = false;
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
+    for (qsizetype i = first; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
@@ -41,6 +73,18 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
                 Messages::Warning(QStringLiteral("不认识的代码页：%1").arg(arguments[i]));
                 return std::nullopt;
             }
+        } else if (!optionsEnded && arg == QLatin1String("--dpi") && request.command == kPng) {
+            if (i + 1 >= arguments.size()) {
+                Messages::Warning(QStringLiteral("--dpi 后面缺少分辨率。"));
+                return std::nullopt;
+            }
+            bool number = false;
+            request.dpi = arguments[++i].toInt(&number);
+            if (!number || request.dpi < kMinDpi || request.dpi > kMaxDpi) {
+                Messages::Warning(QStringLiteral("分辨率必须是 %1 到 %2 之间的整数：%3")
+                                      .arg(QString::number(kMinDpi), QString::number(kMaxDpi), arguments[i]));
+                return std::nullopt;
+            }
         } else if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
             Messages::Warning(QStringLiteral("不认识的选项：%1").arg(arg));
             return std::nullopt;
@@ -52,7 +96,84 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
         Messages::Warning(QStringLiteral("%1 需要至少一个标签文件。").arg(request.command));
         return std::nullopt;
     }
+    if (request.command == kPng) {
+        if (request.dpi == 0) {
+            Messages::Warning(QStringLiteral("--png 需要用 --dpi 给出分辨率。"));
+            return std::nullopt;
+        }
+        QString error;
+        request.pattern = CSheetFilePattern::Parse(request.output, &error);
+        if (!request.pattern) {
+            Messages::Warning(error);
+            return std::nullopt;
+        }
+    }
     return request;
+}
+
+// Why a label file could not be opened, for the line that names it.
+QString OpenFailureReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("文件不存在。");
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹。");
+    if (!info.isFile())
+        return QStringLiteral("不是普通文件。");
+    if (info.size() == 0)
+        return QStringLiteral("文件是空的。");
+    if (info.size() >= (qint64(1) << 32))
+        return QStringLiteral("文件达到 4 GiB 或更大。");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QStringLiteral("无法打开。");
+}
+
+// Imports one file; when it cannot be opened, says which file and why (the
+// document has already said that opening failed).
+bool Import(CEtikorDoc& doc, const QString& path)
+{
+    const CImportResult result = doc.ImportLabelFile(path);
+    if (result.status == CImportResult::Status::OpenFailed)
+        Messages::Warning(QStringLiteral("无法读取标签文件“%1”：%2").arg(QDir::toNativeSeparators(path), OpenFailureReason(path)));
+    return result.ok();
+}
+
+// Progress of an export on standard error, one line at a time: nothing for
+// the first second, so short jobs stay silent, then at most twice a second,
+// and the last sheet once anything was shown.
+class CProgressLines
+{
+public:
+    CProgressLines() { m_clock.start(); }
+
+    void operator()(std::int64_t done, std::int64_t total)
+    {
+        const qint64 now = m_clock.elapsed();
+        if (done < total ? now < 1000 || (m_lastShown >= 0 && now - m_lastShown < 500) : m_lastShown < 0)
+            return;
+        m_lastShown = now;
+        const QByteArray line = QStringLiteral("已完成 %1/%2 页\n").arg(done).arg(total).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_lastShown = -1;
+};
+
+int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
+{
+    if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
+        Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
+    CProgressLines lines;
+    const ExportProgress progress = [&lines](std::int64_t done, std::int64_t total) { lines(done, total); };
+    const bool ok = request.command == kPdf ? ExportPdf(doc, request.output, progress)
+                                            : ExportPngs(doc, *request.pattern, request.dpi, progress);
+    return ok ? kExitOk : kExitFailed;
 }
 
 // Buffered standard output that remembers whether a write failed.
@@ -93,6 +214,10 @@ QString CommandLineUsage()
         "用法：\n"
         "  etikor --labels [--codepage 代码页] 文件...   以 JSON Lines 输出全部标签\n"
         "  etikor --grid [--codepage 代码页] 文件...     以 JSON 输出页面网格\n"
+        "  etikor --pdf 输出.pdf [--codepage 代码页] 文件...\n"
+        "      把各张纸导出为一个 PDF，每张纸一页\n"
+        "  etikor --png 模式 --dpi 分辨率 [--codepage 代码页] 文件...\n"
+        "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
         "  etikor --help | --version\n");
 }
 
@@ -101,10 +226,15 @@ bool IsScriptCommand(const QStringList& arguments)
     return arguments.value(1).startsWith(QLatin1String("--"));
 }
 
+bool ScriptCommandPaints(const QString& command)
+{
+    return IsExport(command);
+}
+
 std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out)
 {
     const QString command = arguments.value(1);
-    if (command != QLatin1String("--labels") && command != QLatin1String("--grid"))
+    if (command != kLabels && command != kGrid && !IsExport(command))
         return std::nullopt;
 
     const std::optional<ScriptRequest> request = Parse(arguments);
@@ -114,12 +244,14 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     CAnsiCodePage::SetOverride(request->codePage);
     CEtikorDoc doc;
     for (const QString& file : request->files) {
-        if (!doc.ImportLabelFile(file).ok())
+        if (!Import(doc, file))
             return kExitFailed;
     }
+    if (IsExport(request->command))
+        return RunExport(doc, *request);
 
     COutput output(out);
-    if (request->command == QLatin1String("--labels")) {
+    if (request->command == kLabels) {
         QByteArray& buffer = output.Buffer();
         for (qint64 i = 0; i < doc.m_labels.size(); ++i) {
             AppendJsonString(buffer, doc.m_labels.at(i));

@@ -8,13 +8,20 @@
 // The commands for scripts, which need no display:
 //   etikor --labels [--codepage NAME] FILE...   every label as a JSON string per line
 //   etikor --grid [--codepage NAME] FILE...     the page grid as one JSON object
+//   etikor --pdf OUT.pdf [--codepage NAME] FILE...          the sheets as a PDF
+//   etikor --png PATTERN --dpi N [--codepage NAME] FILE...  one PNG per sheet
 // The files are imported into one document, in order. Returns the exit
-// status, or nothing when the arguments name no such command.
+// status, or nothing when the arguments name no such command. The exports
+// need a QGuiApplication (see ScriptCommandPaints).
 [[nodiscard]] std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out);
 
 // Whether the arguments (program name first) ask for a command that runs
 // without a window: any first argument that begins with "--".
 [[nodiscard]] bool IsScriptCommand(const QStringList& arguments);
+
+// Whether the command (the first argument) paints sheets, and so needs a
+// QGuiApplication rather than a QCoreApplication.
+[[nodiscard]] bool ScriptCommandPaints(const QString& command);
 
 // The command-line summary printed by --help.
 [[nodiscard]] QString CommandLineUsage();

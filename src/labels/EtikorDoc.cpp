@@ -70,6 +70,13 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
         // The labels read so far stay; the counts wait for the next import.
         Messages::Warning(result.errorText);
         return result;
+    case CImportResult::Status::Cancelled:
+        Messages::Notice(QStringLiteral("已取消导入“%1”，保留已读取的 %2 个标签。")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(result.labelsAdded));
+        RecomputePageGrid();
+        Q_EMIT LabelsChanged();
+        return result;
     case CImportResult::Status::Ok:
         break;
     }
@@ -100,6 +107,11 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& c
     }
 
     CLabelDecoder decoder(codePage);
+    const std::uint64_t total = m_importProgress ? std::uint64_t(std::max<qint64>(0, QFileInfo(path).size())) : 0;
+    // The progress is asked for every so many fields: cheap enough for short
+    // labels, often enough for long ones.
+    constexpr std::uint32_t kFieldsBetweenProgress = 16384;
+    std::uint32_t untilProgress = kFieldsBetweenProgress;
     try {
         do {
             std::uint32_t length = 0;
@@ -107,6 +119,13 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& c
                 decoder.AppendField(field.get(), length, CCsvFile::kFieldBufferSize, m_labels);
                 if (stopOnMalformed && decoder.SawMalformedInput())
                     return Pass::RetryAsGb18030;
+                if (m_importProgress && --untilProgress == 0) {
+                    untilProgress = kFieldsBetweenProgress;
+                    if (!m_importProgress(file.FieldStartOffset(), total)) {
+                        result.status = CImportResult::Status::Cancelled;
+                        return Pass::Done;
+                    }
+                }
             }
             if (file.LastFieldAbandoned() && result.abandonedFields++ == 0)
                 result.firstAbandonedLine = file.LineNumberAt(file.FieldStartOffset());

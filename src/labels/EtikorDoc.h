@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The document: the labels imported so far, in import order, and the page
 // grid derived from the layout settings at the last import. It has no file
@@ -24,6 +25,11 @@ public:
     // are reported through the message path and leave the document as it
     // was, except that a read error keeps the labels read before it.
     CImportResult ImportLabelFile(const QString& path);
+
+    // Called now and then during an import with the bytes read and the
+    // file's size; returning false stops the import, keeping what was read.
+    using ImportProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+    void SetImportProgress(ImportProgress progress) { m_importProgress = std::move(progress); }
 
     // File > Open: an empty file gives an empty document without a word;
     // anything else is imported.
@@ -61,6 +67,7 @@ private:
     void RecomputePageGrid();
 
     bool m_bModified = false;
+    ImportProgress m_importProgress;
     QString m_strTitle;
     QString m_strPathName;
 };

@@ -13,6 +13,7 @@ struct CImportResult
         OpenFailed,  // cannot open, empty, not a regular file, 4 GiB or more
         OutOfMemory, // the document is as it was
         ReadError,   // the labels read before the error stay
+        Cancelled,   // the user stopped it; the labels read so far stay
     };
 
     Status status = Status::Ok;

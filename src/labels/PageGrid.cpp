@@ -57,7 +57,8 @@ std::uint32_t ComputePageCount(std::int64_t labelCount, std::uint32_t perPage)
 {
     if (perPage == 0 || labelCount <= 0)
         return 0;
-    const std::int64_t pages = (labelCount + std::int64_t(perPage) - 1) / std::int64_t(perPage);
+    // Quotient and remainder: labelCount + perPage - 1 could pass the int64 range.
+    const std::int64_t pages = labelCount / std::int64_t(perPage) + (labelCount % std::int64_t(perPage) != 0);
     return pages > std::int64_t(std::numeric_limits<std::uint32_t>::max())
                ? std::numeric_limits<std::uint32_t>::max()
                : std::uint32_t(pages);

@@ -1,12 +1,19 @@
 #include "render/LabelTextPainter.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QList>
 #include <QPainter>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -46,44 +53,187 @@ DisplayLine ResolveLine(QStringView line)
     return out;
 }
 
-// Fills the line's own extent white and draws it with its baseline at
-// top + ascent, so underlined and plain lines line up alike.
-void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, int top, QStringView line)
+// The line laid out once, to be drawn with its baseline at top + ascent,
+// where drawText puts it, whatever fallback fonts the layout mixed in.
+std::unique_ptr<QTextLayout> LayOut(const QPainter& painter, const QFontMetrics& metrics, const DisplayLine& shown)
+{
+    auto layout = std::make_unique<QTextLayout>(shown.text, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    // Plain lines as drawText lays them out: in the painter's direction.
+    if (shown.underlines.isEmpty())
+        option.setTextDirection(painter.layoutDirection());
+    layout->setTextOption(option);
+    layout->setFormats(shown.underlines);
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
+    textLine.setNumColumns(int(shown.text.size()));
+    textLine.setPosition(QPointF(0, metrics.ascent() - textLine.ascent()));
+    layout->endLayout();
+    return layout;
+}
+
+// What a line shows, or nothing when it shows nothing.
+std::optional<DisplayLine> Shown(QStringView line)
 {
     if (line.isEmpty())
-        return;
-
+        return std::nullopt;
     DisplayLine shown;
     if (line.contains(u'&')) {
         shown = ResolveLine(line);
         if (shown.text.isEmpty())
-            return;
+            return std::nullopt;
     } else {
         shown.text = line.toString();
         shown.text.replace(u'\t', u' ');
     }
+    return shown;
+}
 
-    // Measured on the displayed text either way, so an underline never changes the fill.
-    painter.fillRect(QRect(rect.left(), top, metrics.horizontalAdvance(shown.text), metrics.height()), Qt::white);
+// Measured on the displayed text either way, so an underline never changes the fill.
+int FillWidth(const QFontMetrics& metrics, const DisplayLine& shown)
+{
+    return metrics.horizontalAdvance(shown.text);
+}
+
+// Fills the line's own extent white and draws it with its baseline at
+// top + ascent, so underlined and plain lines line up alike.
+void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, int top, QStringView line)
+{
+    const std::optional<DisplayLine> shown = Shown(line);
+    if (!shown)
+        return;
+
+    painter.fillRect(QRect(rect.left(), top, FillWidth(metrics, *shown), metrics.height()), Qt::white);
 
     // Most lines carry no underline and need no QTextLayout.
-    if (shown.underlines.isEmpty()) {
-        painter.drawText(QPoint(rect.left(), top + metrics.ascent()), shown.text);
+    if (shown->underlines.isEmpty()) {
+        painter.drawText(QPoint(rect.left(), top + metrics.ascent()), shown->text);
         return;
     }
+    LayOut(painter, metrics, *shown)->draw(&painter, QPointF(rect.left(), top));
+}
 
-    QTextLayout layout(shown.text, painter.font(), painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFormats(shown.underlines);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    textLine.setNumColumns(int(shown.text.size()));
-    // Baseline where drawText puts it, whatever fallback fonts the layout mixed in.
-    textLine.setPosition(QPointF(0, metrics.ascent() - textLine.ascent()));
-    layout.endLayout();
-    layout.draw(&painter, QPointF(rect.left(), top));
+// Calls line(index, text) for each line of the text, in order, while it returns true.
+template <typename Line>
+void ForEachLine(const QString& text, Line&& line)
+{
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (int index = 0;; ++index) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
+            ++end;
+        if (!line(index, all.sliced(start, end - start)) || end == all.size())
+            return;
+        start = end + 1;
+        if (all[end] == u'\r' && start < all.size() && all[start] == u'\n')
+            ++start;
+    }
+}
+
+// The same title goes on every label of a sheet: its lines are laid out
+// once and kept, so drawing it again does not shape its text again. A text
+// is kept from the second time it is drawn in a row of a few draws (the
+// title comes back after each label text; label texts mostly do not), and
+// only while font, resolution and direction stay the same. Drawing from the
+// kept layout gives the same pixels as drawing afresh.
+class CLaidOutTexts
+{
+public:
+    struct Line
+    {
+        int fillWidth = 0;
+        std::unique_ptr<QTextLayout> layout; // none: the line shows nothing
+        // A plain line in a font without lines of its own is drawn from its
+        // glyphs, as drawText draws them, without the layout's per-item work.
+        QList<QGlyphRun> glyphs;
+    };
+    struct Text
+    {
+        QString text;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool afresh = false; // a text drawText must draw each time
+        std::vector<Line> lines;
+    };
+
+    // The laid-out text when it is kept or now worth keeping; nothing otherwise.
+    const Text* Find(const QPainter& painter, const QFontMetrics& metrics, const QString& text)
+    {
+        if (text.size() > kMaxLength)
+            return nullptr;
+        const QPaintDevice* device = painter.device();
+        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
+            const Text* t = kept->get();
+            if (t && t->text == text && t->dpiX == device->logicalDpiX() && t->dpiY == device->logicalDpiY()
+                && t->direction == painter.layoutDirection() && t->font == painter.font()) {
+                std::rotate(m_kept.begin(), kept, kept + 1); // the last used in front
+                return t->afresh ? nullptr : t;
+            }
+        }
+
+        // Seen a few draws ago? Then keep it from now on.
+        const size_t hash = qHash(text);
+        bool seen = false;
+        for (size_t h : m_seen)
+            seen = seen || h == hash;
+        m_seen[m_nextSeen++ % m_seen.size()] = hash;
+        if (!seen)
+            return nullptr;
+
+        // In front, in place of the one used longest ago.
+        std::rotate(m_kept.begin(), m_kept.end() - 1, m_kept.end());
+        m_kept.front() = LayOutText(painter, metrics, text);
+        return m_kept.front()->afresh ? nullptr : m_kept.front().get();
+    }
+
+private:
+    static constexpr qsizetype kMaxLength = 1024;
+
+    static std::unique_ptr<Text> LayOutText(const QPainter& painter, const QFontMetrics& metrics, const QString& text)
+    {
+        auto laidOut = std::make_unique<Text>();
+        laidOut->text = text;
+        laidOut->font = painter.font();
+        laidOut->dpiX = painter.device()->logicalDpiX();
+        laidOut->dpiY = painter.device()->logicalDpiY();
+        laidOut->direction = painter.layoutDirection();
+        ForEachLine(text, [&](int, QStringView line) {
+            Line& out = laidOut->lines.emplace_back();
+            if (const std::optional<DisplayLine> shown = Shown(line)) {
+                // A plain line that QTextLayout would break or treat as an
+                // object is left to drawText.
+                if (shown->underlines.isEmpty()
+                    && (shown->text.contains(QChar::LineSeparator) || shown->text.contains(QChar::ParagraphSeparator)
+                        || shown->text.contains(QChar::ObjectReplacementCharacter))) {
+                    laidOut->afresh = true;
+                    laidOut->lines.clear();
+                    return false;
+                }
+                out.fillWidth = FillWidth(metrics, *shown);
+                out.layout = LayOut(painter, metrics, *shown);
+                const QFont& font = painter.font();
+                if (shown->underlines.isEmpty() && !font.underline() && !font.overline() && !font.strikeOut())
+                    out.glyphs = out.layout->glyphRuns();
+            }
+            return true;
+        });
+        return laidOut;
+    }
+
+    std::array<std::unique_ptr<Text>, 4> m_kept;
+    std::array<size_t, 4> m_seen{};
+    size_t m_nextSeen = 0;
+};
+
+CLaidOutTexts& LaidOutTexts()
+{
+    // Per thread: images may be painted on any thread.
+    thread_local CLaidOutTexts texts;
+    return texts;
 }
 
 } // namespace
@@ -101,23 +251,28 @@ void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text)
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
 
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (int index = 0;; ++index) {
-        const qint64 top = qint64(rect.top()) + qint64(index) * lineHeight;
-        if (top > rect.bottom())
-            break;
-
-        qsizetype end = start;
-        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
-            ++end;
-        DrawLine(painter, metrics, rect, int(top), all.sliced(start, end - start));
-
-        if (end == all.size())
-            break;
-        start = end + 1;
-        if (all[end] == u'\r' && start < all.size() && all[start] == u'\n')
-            ++start;
+    const auto lineTop = [&](int index) { return qint64(rect.top()) + qint64(index) * lineHeight; };
+    if (const CLaidOutTexts::Text* laidOut = LaidOutTexts().Find(painter, metrics, text)) {
+        for (int index = 0; index < int(laidOut->lines.size()) && lineTop(index) <= rect.bottom(); ++index) {
+            const CLaidOutTexts::Line& line = laidOut->lines[size_t(index)];
+            if (!line.layout)
+                continue;
+            const int top = int(lineTop(index));
+            painter.fillRect(QRect(rect.left(), top, line.fillWidth, metrics.height()), Qt::white);
+            if (line.glyphs.isEmpty()) {
+                line.layout->draw(&painter, QPointF(rect.left(), top));
+                continue;
+            }
+            for (const QGlyphRun& run : line.glyphs)
+                painter.drawGlyphRun(QPointF(rect.left(), top), run);
+        }
+    } else {
+        ForEachLine(text, [&](int index, QStringView line) {
+            if (lineTop(index) > rect.bottom())
+                return false;
+            DrawLine(painter, metrics, rect, int(lineTop(index)), line);
+            return true;
+        });
     }
 
     painter.restore();

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +22,17 @@ constexpr std::int64_t kMaxSlotCoordinate = std::int64_t(1) << 28;
 bool Reasonable(std::int64_t coordinate)
 {
     return coordinate > -kMaxSlotCoordinate && coordinate < kMaxSlotCoordinate;
+}
+
+// Offsets, label sizes and gaps that are not finite (NaN, infinite) place no label.
+bool PlacingLengthsFinite()
+{
+    for (const FloatSetting* setting : {&LayoutKeys::kOffx, &LayoutKeys::kOffy, &LayoutKeys::kIdCx,
+                                        &LayoutKeys::kIdCy, &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy}) {
+        if (!std::isfinite(ReadLayoutFloat(*setting)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -42,6 +54,10 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
         return;
     const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX(), device->logicalDpiY());
     const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
+    // No label has a place of its own when a length is not finite or the
+    // cells step by less than a pixel: they would all pile up on one spot.
+    if (metrics.ColumnPitch() <= 0 || metrics.RowPitch() <= 0 || !PlacingLengthsFinite())
+        return;
 
     // Which sheets, and where the first one's top lies on the device.
     std::int64_t firstSheet = 0;

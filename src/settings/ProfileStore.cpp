@@ -24,13 +24,32 @@ qint64 MonotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// QSettings reads its file as it is made, with a blocking open and up to
+// the end: a FIFO in the profile's place would hang it, a link to a device
+// such as /dev/zero would never end. Only an absent path, a regular file or
+// a directory (which it fails to open at once) is safe to hand it.
+bool SafeForQSettings(const QByteArray& path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return true;
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 CProfileStore::CProfileStore(const QString& filePath)
     : m_filePath(filePath),
-      m_encodedPath(QFile::encodeName(filePath)),
-      m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+      m_encodedPath(QFile::encodeName(filePath))
 {
+    // A profile QSettings cannot read safely is left alone: the run goes on
+    // from defaults, and what it saves stays in a private file.
+    QString settingsPath = filePath;
+    if (!SafeForQSettings(m_encodedPath)) {
+        m_snapshotDir = std::make_unique<QTemporaryDir>();
+        settingsPath = m_snapshotDir->filePath(QStringLiteral("unusable-profile.conf"));
+    }
+    m_settings = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
     // Only this file counts: no organisation-wide or system-wide fallbacks.
     m_settings->setFallbacksEnabled(false);
     m_seen = StatFile();
@@ -102,7 +121,11 @@ void CProfileStore::TakeSnapshot() const
     if (!m_snapshotDir)
         m_snapshotDir = std::make_unique<QTemporaryDir>();
     const QString path = m_snapshotDir->filePath(QString::number(++m_snapshotCount) + QStringLiteral(".conf"));
-    // Without a copy, reads fall back to m_settings.
+    // Without a copy, reads fall back to m_settings. Only a regular file is
+    // copied: the copy of a FIFO would wait for a writer.
+    struct stat st {};
+    if (::stat(m_encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
     if (!m_snapshotDir->isValid() || !QFile::copy(m_filePath, path))
         return;
     m_snapshotPath = path;

@@ -9,6 +9,7 @@
 #include "app/DocManager.h"
 #include "app/EtikorApp.h"
 #include "app/HelpDlg.h"
+#include "app/ImportProgress.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/MenuLayout.h"
@@ -24,6 +25,9 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -111,6 +115,8 @@ private Q_SLOTS:
     void toolBarInOrder();
     void plainStartGivesEtikor1ThenNewGivesEtikor2And3();
     void startWithFileOpensOnlyThatDocument();
+    void commandsActOnTheFirstDocumentAfterStart();
+    void closingWithManyWindowsOpenEndsCleanly();
     void startWithMissingFileStops();
     void startWithFlagsOfNoCounterpartOpensNewDocument_data();
     void startWithFlagsOfNoCounterpartOpensNewDocument();
@@ -129,6 +135,8 @@ private Q_SLOTS:
     void statusBarPromptAndIdleText();
     void workspaceRestored();
     void recentFilesListed();
+    void documentListButtonSwitchesDocuments();
+    void longImportShowsProgressAndCancels();
 
 private:
     CEtikorDoc* NewDocument();
@@ -358,6 +366,32 @@ void TestMainFrame::startWithFileOpensOnlyThatDocument()
     QCOMPARE(m_profile->Store().GetProfileString(CRecentFileList::kSection, QStringLiteral("File1"), {}), path);
 }
 
+void TestMainFrame::commandsActOnTheFirstDocumentAfterStart()
+{
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance({}));
+    QVERIFY(QTest::qWaitForWindowActive(app.MainFrame()));
+    QVERIFY(app.MainFrame()->ActiveDocument());
+    app.MainFrame()->Action(CommandId::FileClose)->trigger();
+    QTRY_VERIFY(app.DocManager()->Documents().isEmpty());
+    QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("Etikor"));
+}
+
+void TestMainFrame::closingWithManyWindowsOpenEndsCleanly()
+{
+    m_frame->show();
+    NewDocument();
+    m_frame->Action(CommandId::WindowNew)->trigger();
+    QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("b&c.etk"), "1,2")));
+    m_frame->Action(CommandId::Instructions)->trigger();
+    QVERIFY(m_frame->close());
+    QTRY_VERIFY(m_documents->Documents().isEmpty());
+    QVERIFY(m_frame->ChildFrames().isEmpty());
+    QVERIFY(m_messages.isEmpty());
+}
+
 void TestMainFrame::startWithMissingFileStops()
 {
     m_frame.reset();
@@ -529,6 +563,9 @@ void TestMainFrame::dropOpensDocuments()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_frame.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    // The files open once the drop is over.
+    QTRY_COMPARE(m_frame->ChildFrames().size(), 3);
 
     QStringList titles;
     for (const CChildFrame* child : m_frame->ChildFrames())
@@ -594,9 +631,12 @@ void TestMainFrame::statusBarPromptAndIdleText()
         indicators << bar->Indicator(i)->text();
     QCOMPARE(indicators, (QStringList {"CAP", "NUM", "SCRL"}));
 
-    // The toggle and the bar agree.
+    // The toggle and the bar agree, whoever hides or shows the bar.
     m_frame->Action(CommandId::ViewStatusBar)->trigger();
     QVERIFY(!bar->isVisible());
+    bar->show();
+    QVERIFY(m_frame->Action(CommandId::ViewStatusBar)->isChecked());
+    bar->hide();
     QVERIFY(!m_frame->Action(CommandId::ViewStatusBar)->isChecked());
 }
 
@@ -639,6 +679,57 @@ void TestMainFrame::recentFilesListed()
     m_frame->Action(CommandId::FileMruFirst + 1)->trigger();
     QCOMPARE(m_frame->RecentFiles().Entries(), QStringList {b});
     QCOMPARE(sink.warnings.size(), 1);
+}
+
+void TestMainFrame::documentListButtonSwitchesDocuments()
+{
+    auto* button = m_frame->MdiArea()->findChild<QToolButton*>(QStringLiteral("documentList"));
+    QVERIFY(button);
+    QVERIFY(!button->isVisibleTo(m_frame.get()));
+    NewDocument();
+    NewDocument();
+    QVERIFY(button->isVisibleTo(m_frame.get()));
+
+    QMenu* list = button->menu();
+    Q_EMIT list->aboutToShow();
+    QStringList titles;
+    for (const QAction* item : list->actions())
+        titles << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+    QCOMPARE(titles, (QStringList {"Etikor1", "Etikor2 *"}));
+    list->actions().constFirst()->trigger();
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
+}
+
+void TestMainFrame::longImportShowsProgressAndCancels()
+{
+    CRecordingSink sink;
+    QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("small.etk"), "a,b")));
+    QByteArray big;
+    for (int i = 0; i < 300000; ++i)
+        big += "label" + QByteArray::number(i) + '\n';
+    m_answer.path = WriteLabels(QStringLiteral("big.etk"), big);
+
+    const int showAfter = CImportProgress::s_showAfterMs;
+    CImportProgress::s_showAfterMs = 0;
+    CImportProgress* progress = m_frame->ImportProgress();
+    bool disabledWhileShown = false;
+    connect(progress, &CImportProgress::Shown, this, [&] {
+        disabledWhileShown = !m_frame->menuBar()->isEnabled() && !m_frame->Action(CommandId::FileOpen)->isEnabled();
+        // The user presses the button while the import goes on.
+        QTimer::singleShot(0, progress->CancelButton(), &QPushButton::click);
+    });
+    m_frame->Action(CommandId::ImportLabels)->trigger();
+    CImportProgress::s_showAfterMs = showAfter;
+
+    QVERIFY(disabledWhileShown);
+    const qint64 labels = m_frame->ActiveDocument()->m_labels.size();
+    QVERIFY2(labels > 2 && labels < 300002, qPrintable(QString::number(labels)));
+    QCOMPARE(sink.notices.size(), 1);
+    QVERIFY(sink.notices.constFirst().contains(QStringLiteral("已取消")));
+    QVERIFY(!progress->IsShowing());
+    QVERIFY(m_frame->menuBar()->isEnabled());
+    QVERIFY(m_frame->Action(CommandId::FileOpen)->isEnabled());
+    QVERIFY(sink.warnings.isEmpty());
 }
 
 QTEST_MAIN(TestMainFrame)

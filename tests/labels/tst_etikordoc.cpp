@@ -39,6 +39,7 @@ private Q_SLOTS:
     void gbkTableMatchesGeneralDecoder_data();
     void gbkTableMatchesGeneralDecoder();
     void mixedWideAndNarrowLabels();
+    void cancelledImportKeepsLabelsRead();
 
 private:
     QString WriteFile(const QByteArray& bytes);
@@ -371,6 +372,36 @@ void TestEtikorDoc::mixedWideAndNarrowLabels()
     doc.m_labels.Append(QStringLiteral("新"));
     QCOMPARE(doc.m_labels.at(2), QStringLiteral("新"));
     QCOMPARE(doc.m_labels.at(1), QStringLiteral("价"));
+}
+
+void TestEtikorDoc::cancelledImportKeepsLabelsRead()
+{
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile(Labels(3))).ok());
+    const QString path = WriteFile(Labels(100000));
+    std::uint64_t seenDone = 0;
+    std::uint64_t seenTotal = 0;
+    int calls = 0;
+    // Stops at the second report.
+    doc.SetImportProgress([&](std::uint64_t done, std::uint64_t total) {
+        seenDone = done;
+        seenTotal = total;
+        return ++calls < 2;
+    });
+    QSignalSpy changed(&doc, &CEtikorDoc::LabelsChanged);
+    const CImportResult result = doc.ImportLabelFile(path);
+    QCOMPARE(result.status, CImportResult::Status::Cancelled);
+    QCOMPARE(calls, 2);
+    QCOMPARE(seenTotal, std::uint64_t(QFileInfo(path).size()));
+    QVERIFY(seenDone > 0 && seenDone < seenTotal);
+    QVERIFY(result.labelsAdded > 0 && result.labelsAdded < 100000);
+    QCOMPARE(doc.m_labels.size(), 3 + result.labelsAdded);
+    // What was kept is laid out and shown.
+    QCOMPARE(doc.m_nPages, (doc.m_labels.size() + doc.m_nPerPage - 1) / doc.m_nPerPage);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(sink.notices.size(), 1);
+    QVERIFY(sink.warnings.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEtikorDoc)

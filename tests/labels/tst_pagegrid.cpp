@@ -86,6 +86,7 @@ void TestPageGrid::pageCount_data()
     QTest::newRow("no slots") << qint64(5) << 0u << 0u;
     QTest::newRow("70,000 sheets") << qint64(70000) * 16 << 16u << 70000u;
     QTest::newRow("huge slot count") << qint64(5) << 0xFFFFFFFFu << 1u;
+    QTest::newRow("count at the int64 limit saturates") << std::numeric_limits<qint64>::max() << 16u << 0xFFFFFFFFu;
 }
 
 void TestPageGrid::pageCount()

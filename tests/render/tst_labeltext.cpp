@@ -147,6 +147,10 @@ private Q_SLOTS:
     void whiteBehindEachLine();
     void penColour_data();
     void penColour();
+    void repeatedTextDrawsAlike_data();
+    void repeatedTextDrawsAlike();
+    void keptLayoutNotReusedElsewhere_data();
+    void keptLayoutNotReusedElsewhere();
 };
 
 void TestLabelText::initTestCase()
@@ -396,6 +400,89 @@ void TestLabelText::penColour()
         }
     }
     QVERIFY(ink > 0);
+}
+
+void TestLabelText::repeatedTextDrawsAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction"); // the painter's
+
+    // Texts no other test draws, so the first draw here is a fresh one.
+    const Qt::LayoutDirection none = Qt::LayoutDirectionAuto;
+    QTest::newRow("plain") << QStringLiteral("Repeated 12") << none;
+    QTest::newRow("Chinese and Latin") << QStringLiteral("重复 9.90元") << none;
+    QTest::newRow("lines") << QStringLiteral("Rp\r\nCd\n\nEf") << none;
+    QTest::newRow("underline markers") << QStringLiteral("R&p\n重&复") << none;
+    QTest::newRow("tab and trailing blanks") << QStringLiteral("R\tp  ") << none;
+    QTest::newRow("line separator") << QStringLiteral("R\u2028p") << none;
+    QTest::newRow("more lines than fit") << QStringLiteral("R1\nR2\nR3\nR4\nR5\nR6\nR7\nR8") << none;
+    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rp") << none;
+    QTest::newRow("right to left, painter left to right") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rq") << Qt::LeftToRight;
+}
+
+void TestLabelText::repeatedTextDrawsAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    // A title is drawn on every label; from its second draw on it comes
+    // from the kept layout, which must give the same pixels (and fill).
+    const QRect rect(7, 5, 200, 70);
+    const auto draw = [&] {
+        QImage image = MakeImage(kRed);
+        PaintOn(image, kBlack, [&](QPainter& painter) {
+            painter.setLayoutDirection(direction);
+            DrawLabelText(painter, rect, text);
+        });
+        return image;
+    };
+    const QImage first = draw();
+    QVERIFY(HasInk(first, rect, kRed));
+    for (int again = 0; again < 3; ++again)
+        QVERIFY(SameImage(draw(), first));
+}
+
+void TestLabelText::keptLayoutNotReusedElsewhere_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("dotsPerMetre");
+
+    QTest::newRow("another font") << true << 3780;
+    QTest::newRow("another resolution") << false << 7559;
+}
+
+void TestLabelText::keptLayoutNotReusedElsewhere()
+{
+    QFETCH(bool, bold);
+    QFETCH(int, dotsPerMetre);
+
+    // A point size, so the resolution changes the pixel size.
+    QFont font = TestFont();
+    font.setPointSize(12);
+    const QString text = QStringLiteral("Kept 价格");
+    const QRect rect(5, 5, 230, 100);
+    const auto draw = [&](QImage& image, const QFont& with, bool reference) {
+        PaintOn(image, kBlack, [&](QPainter& painter) {
+            painter.setFont(with);
+            if (reference)
+                painter.drawText(QPoint(rect.left(), rect.top() + QFontMetrics(with, &image).ascent()), text);
+            else
+                DrawLabelText(painter, rect, text);
+        });
+    };
+    for (int i = 0; i < 3; ++i) {
+        QImage image = MakeImage(kWhite);
+        draw(image, font, false);
+    }
+
+    font.setBold(bold);
+    QImage actual = MakeImage(kWhite);
+    actual.setDotsPerMeterX(dotsPerMetre);
+    actual.setDotsPerMeterY(dotsPerMetre);
+    QImage expected = actual;
+    draw(actual, font, false);
+    draw(expected, font, true);
+    QVERIFY(SameImage(actual, expected));
 }
 
 QTEST_MAIN(TestLabelText)

@@ -1,0 +1,129 @@
+// The export of a large document to PDF: labels of the default geometry
+// (77 x 25 mm, 2 x 8 to a sheet), each with the logo, the title and its own
+// text, through the same sheet painter the screen and the printer use.
+// Besides the time it reports how much the process's memory grew during the
+// export (the peak resident size, reset before each run), the size of the
+// PDF and how many images it holds.
+
+#include "BenchData.h"
+#include "labels/EtikorDoc.h"
+#include "render/SheetExport.h"
+#include "settings/LayoutSettings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace {
+
+CBenchFolder* g_folder = nullptr;
+
+// The document of the given size, imported outside the timing; one at a
+// time, so the memory of one run does not count in the next.
+CEtikorDoc& Document(std::int64_t labels)
+{
+    static std::int64_t size = -1;
+    static std::unique_ptr<CEtikorDoc> doc;
+    if (size != labels) {
+        doc.reset();
+        size = labels;
+        const QString path = g_folder->Path(QStringLiteral("labels-%1.etk").arg(labels));
+        CChunkedFile file(path);
+        for (std::int64_t i = 0; i < labels; ++i) {
+            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 " +
+                            QByteArray::number(1 + i % 997) + ".90元\n";
+            file.FlushIfFull();
+        }
+        doc = std::make_unique<CEtikorDoc>();
+        if (!file.Finish() || !doc->ImportLabelFile(path).ok())
+            qFatal("cannot make the label file");
+    }
+    return *doc;
+}
+
+// A line of /proc/self/status in KiB.
+std::int64_t StatusKib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident size (VmHWM) afresh from the current one, after
+// giving free heap back, so that the growth an export shows is its own.
+void ResetPeakMemory()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    const CEtikorDoc& doc = Document(state.range(0));
+    const QString out = g_folder->Path(QStringLiteral("out.pdf"));
+    std::int64_t growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        ResetPeakMemory();
+        const std::int64_t before = StatusKib("VmRSS:");
+        state.ResumeTiming();
+        if (!ExportPdf(doc, out))
+            state.SkipWithError("export failed");
+        state.PauseTiming();
+        growth = std::max(growth, StatusKib("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    const QByteArray pdf = [&] {
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    state.counters["sheets"] = double(ExportSheetCount(doc));
+    state.counters["pdf_MiB"] = double(pdf.size()) / (1 << 20);
+    state.counters["images_in_pdf"] = double(pdf.count("/Subtype /Image"));
+    state.counters["mem_growth_MiB"] = double(growth) / 1024;
+    state.counters["peak_rss_MiB"] = double(StatusKib("VmHWM:")) / 1024;
+}
+
+// The first, small run also pays for what is set up once (fonts, glyphs).
+BENCHMARK(BM_ExportPdf)->Arg(1000)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CBenchFolder folder;
+    g_folder = &folder;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(QColor(0, 120, 200, 200));
+    const QString logoPath = folder.Path(QStringLiteral("logo.png"));
+    logo.save(logoPath);
+
+    LayoutSettings settings; // the default geometry
+    settings.m_strIDImg = logoPath;
+    settings.m_logfont.lfHeight = -16;
+    settings.m_logfont.SetFaceName(QStringLiteral("WenQuanYi Micro Hei"));
+    settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    settings.m_titleRect = LabelRect{23, 1, 50, 8};
+    settings.m_contextRect = LabelRect{23, 10, 50, 12};
+    SaveLayoutSettings(settings);
+
+    return RunBenchmarks(argc, argv);
+}

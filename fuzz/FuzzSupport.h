@@ -1,0 +1,316 @@
+#pragma once
+
+// What the fuzz targets share: the process set-up (a QCoreApplication, a
+// temporary profile bound as the process's settings, a message sink that
+// keeps to itself), a label file served from memory through the reader's
+// read hook, and a plain byte-by-byte reading of the label format to check
+// the reader against.
+
+#include "core/MessageSink.h"
+#include "labels/CsvFile.h"
+#include "settings/ProfileStore.h"
+#include "settings/SettingsAccessor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+// A violated invariant: say which, then stop the way libFuzzer records as a crash.
+#define FUZZ_CHECK(condition)                                                                       \
+    do {                                                                                            \
+        if (!(condition)) {                                                                         \
+            std::fprintf(stderr, "FUZZ_CHECK failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            __builtin_trap();                                                                       \
+        }                                                                                           \
+    } while (false)
+
+namespace fuzz {
+
+// Counts what the core tells the user instead of writing it out.
+class CQuietSink final : public CMessageSink
+{
+public:
+    void Warning(const QString&) override { ++warnings; }
+    void Notice(const QString&) override { ++notices; }
+    void Reset() { warnings = notices = 0; }
+
+    int warnings = 0;
+    int notices = 0;
+};
+
+// A label file whose bytes live in memory. The reader opens a real regular
+// file (a memfd, sized to the content, holding no data) and its reads come
+// through the read hook from the memory, so no input is written anywhere.
+// Reads can be cut short or fail, to move window boundaries and reach the
+// read-error path.
+class CServedFile
+{
+public:
+    CServedFile()
+    {
+        m_fd = ::memfd_create("etikor-fuzz-labels", MFD_CLOEXEC);
+        FUZZ_CHECK(m_fd >= 0);
+        m_path = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+    }
+    ~CServedFile() { ::close(m_fd); }
+
+    CServedFile(const CServedFile&) = delete;
+    CServedFile& operator=(const CServedFile&) = delete;
+
+    // The file's content from the next read on; reads whole again, none failing.
+    void Serve(std::string_view content)
+    {
+        FUZZ_CHECK(::ftruncate(m_fd, off_t(content.size())) == 0);
+        m_content = content;
+        m_maxChunk = 0;
+        m_failFrom = 0;
+        m_calls = 0;
+    }
+
+    // Each read gives at most 1 to maxChunk bytes, varying with seed (0: whole reads).
+    void CutReads(std::uint32_t maxChunk, std::uint64_t seed)
+    {
+        m_maxChunk = maxChunk;
+        m_rng = seed | 1;
+    }
+    // The call-th read (1-based) and every one after it fail with EIO (0: none).
+    void FailFrom(std::uint32_t call) { m_failFrom = call; }
+    void ResetCalls() { m_calls = 0; }
+    [[nodiscard]] std::uint32_t Calls() const { return m_calls; }
+
+    [[nodiscard]] const QString& Path() const { return m_path; }
+
+    static ssize_t ReadAt(int, void* buffer, std::size_t count, off_t offset)
+    {
+        CServedFile& self = *s_current;
+        ++self.m_calls;
+        if (self.m_failFrom != 0 && self.m_calls >= self.m_failFrom) {
+            errno = EIO;
+            return -1;
+        }
+        if (offset < 0 || std::uint64_t(offset) >= self.m_content.size())
+            return 0;
+        std::size_t n = std::min(count, self.m_content.size() - std::size_t(offset));
+        if (self.m_maxChunk != 0) {
+            self.m_rng ^= self.m_rng << 13;
+            self.m_rng ^= self.m_rng >> 7;
+            self.m_rng ^= self.m_rng << 17;
+            n = std::min<std::size_t>(n, 1 + self.m_rng % self.m_maxChunk);
+        }
+        std::memcpy(buffer, self.m_content.data() + offset, n);
+        return ssize_t(n);
+    }
+
+    static inline CServedFile* s_current = nullptr;
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    std::string_view m_content;
+    std::uint32_t m_maxChunk = 0;
+    std::uint64_t m_rng = 1;
+    std::uint32_t m_failFrom = 0;
+    std::uint32_t m_calls = 0;
+};
+
+// Temporary files of the process go to memory where there is a tmpfs: the
+// profile is put on disk with fdatasync, which on a real disk costs more
+// than all the rest of an input.
+inline QString TemporaryBase()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath())
+        + QStringLiteral("/etikor-fuzz-XXXXXX");
+}
+
+// Everything one fuzzing process keeps: destroyed at exit in reverse order,
+// so the profile is written before its folder goes.
+struct Process
+{
+    QTemporaryDir configHome{TemporaryBase()};
+    std::unique_ptr<CProfileStore> profile;
+    CQuietSink sink;
+    CServedFile labelFile;
+};
+
+inline Process* g_process = nullptr;
+
+// Once, from LLVMFuzzerInitialize. The configuration folder is a temporary
+// one (XDG_CONFIG_HOME), never the user's.
+inline void InitProcess()
+{
+    static int argc = 1;
+    static char name[] = "etikor-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
+
+    static Process process;
+    FUZZ_CHECK(process.configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", process.configHome.filePath(QStringLiteral("config")).toLocal8Bit());
+    // The profile store's private copies of the file go there too.
+    FUZZ_CHECK(QDir(process.configHome.path()).mkdir(QStringLiteral("tmp")));
+    qputenv("TMPDIR", process.configHome.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    process.profile = std::make_unique<CProfileStore>(CProfileStore::UserProfilePath());
+    FUZZ_CHECK(process.profile->FilePath().startsWith(process.configHome.path()));
+    CSettingsAccessor::Bind(process.profile.get());
+    Messages::Install(&process.sink);
+    CServedFile::s_current = &process.labelFile;
+    CCsvFile::SetReadAtForTesting(&CServedFile::ReadAt);
+    g_process = &process;
+    std::atexit([] {
+        CSettingsAccessor::Bind(nullptr);
+        Messages::Install(nullptr);
+        CCsvFile::SetReadAtForTesting(nullptr);
+    });
+}
+
+// The fields of a label file: their bytes one after another and where each ends.
+struct Fields
+{
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    std::vector<std::uint64_t> abandonedAt; // file offset where each abandoned field began
+
+    [[nodiscard]] std::size_t size() const { return ends.size(); }
+    [[nodiscard]] std::string_view at(std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+    void Append(std::string_view field)
+    {
+        bytes.append(field);
+        ends.push_back(bytes.size());
+    }
+};
+
+// The label format read straight from its description (see CCsvFile), one
+// run of plain bytes at a time, for the fast reader to agree with.
+inline Fields ReferenceFields(std::string_view file)
+{
+    constexpr std::size_t kLimit = CCsvFile::kFieldBufferSize;
+    const std::size_t n = file.size();
+
+    // Where the next separator, quote, CR and LF are at or after a position
+    // that only moves forward.
+    static constexpr char kSpecials[4] = {',', '"', '\r', '\n'};
+    std::size_t next[4];
+    const auto find = [&](int which, std::size_t from) {
+        const void* at = from < n ? std::memchr(file.data() + from, kSpecials[which], n - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - file.data()) : n;
+    };
+    for (int i = 0; i < 4; ++i)
+        next[i] = find(i, 0);
+    const auto nextOf = [&](int which, std::size_t pos) {
+        if (next[which] < pos)
+            next[which] = find(which, pos);
+        return next[which];
+    };
+
+    Fields out;
+    std::size_t pos = 0;
+    std::string field;
+    while (pos < n) {
+        // The fields of one line.
+        for (;;) {
+            const std::size_t start = pos;
+            field.clear();
+            bool quoted = false;
+            bool prevQuote = false;
+            enum { Separator, LineEnd, FileEnd, Abandoned } end;
+            for (;;) {
+                // Plain content up to the next byte that matters: only a quote while quoted.
+                std::size_t stop = nextOf(1, pos);
+                if (!quoted)
+                    stop = std::min({stop, nextOf(0, pos), nextOf(2, pos), nextOf(3, pos)});
+                if (stop > pos) {
+                    const std::size_t take = std::min(stop - pos, kLimit - field.size());
+                    field.append(file.substr(pos, take));
+                    pos += take;
+                    prevQuote = false;
+                    if (field.size() == kLimit) {
+                        end = Abandoned;
+                        break;
+                    }
+                }
+                if (pos == n) {
+                    end = quoted ? Abandoned : FileEnd;
+                    break;
+                }
+                const char c = file[pos];
+                if (c == ',') {
+                    ++pos;
+                    end = Separator;
+                    break;
+                }
+                if (c != '"') {
+                    end = LineEnd; // CR or LF, left for the skip to the next LF
+                    break;
+                }
+                ++pos;
+                if (quoted && prevQuote) {
+                    field += '"';
+                    quoted = false;
+                } else {
+                    quoted = !quoted;
+                }
+                prevQuote = true;
+                if (field.size() == kLimit) {
+                    end = Abandoned;
+                    break;
+                }
+            }
+            if (end == Separator) {
+                out.Append(field);
+                continue;
+            }
+            if (end == Abandoned)
+                out.abandonedAt.push_back(start);
+            else if (!field.empty())
+                out.Append(field);
+            break;
+        }
+        // The rest of the line, up to and with the next LF.
+        const std::size_t lf = nextOf(3, pos);
+        if (lf == n)
+            break;
+        pos = lf + 1;
+    }
+    return out;
+}
+
+// One more than the LFs before offset.
+inline std::uint64_t ReferenceLineNumber(std::string_view file, std::uint64_t offset)
+{
+    std::uint64_t line = 1;
+    for (std::size_t i = 0; i < offset && i < file.size(); ++i)
+        line += file[i] == '\n';
+    return line;
+}
+
+inline std::uint64_t Hash(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 0x100000001b3ull;
+    return h;
+}
+
+} // namespace fuzz

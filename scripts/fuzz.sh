@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ in build-fuzz (clang, with
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer) and runs
+# each for a bounded time, starting from a copy of its seed corpus in
+# fuzz/corpus/<target> (the repository's corpus is never written to).
+#
+#   ETIKOR_FUZZ_SECONDS  seconds per target (default 60)
+#   ETIKOR_FUZZ_TARGETS  which targets, space-separated (default all three)
+#
+# A crash, a leak, a timeout or any sanitizer report makes the script exit
+# non-zero; the reproducer stays in build-fuzz/findings/<target>/, and
+#   build-fuzz/fuzz/<target> <reproducer>
+# runs it again.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${ETIKOR_FUZZ_SECONDS:-60}"
+read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-fuzz_csvfile fuzz_import fuzz_settings}"
+
+# Longest input per target: a label file of a few KiB (big fields are made
+# inside the target), a few dozen stored values.
+declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048)
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF
+cmake --build "$build" --target "${targets[@]}"
+
+# The targets bind a temporary profile of their own; this keeps anything
+# else Qt might look up away from the user's configuration too.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config"
+export LC_ALL=C.UTF-8
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+failed=()
+for target in "${targets[@]}"; do
+  corpus="$build/fuzz-corpus/$target"
+  findings="$build/findings/$target"
+  log="$build/findings/$target.log"
+  rm -rf "$corpus"
+  mkdir -p "$corpus" "$findings"
+  cp "$root/fuzz/corpus/$target/"* "$corpus/"
+
+  status=0
+  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
+    > "$log" 2>&1 || status=$?
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
+  if [ "$status" -eq 0 ]; then
+    echo "$target: ${runs:-?} runs in ${seconds} s (${rate:-?}/s), nothing found"
+  else
+    echo "$target: FAILED (exit $status) after ${runs:-?} runs; log $log" >&2
+    grep -E "ERROR|FUZZ_CHECK|runtime error|SUMMARY|Test unit written" "$log" | head -n 20 >&2 || true
+    failed+=("$target")
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzzing found problems in: ${failed[*]} (reproducers in $build/findings)" >&2
+  exit 1
+fi

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPageRanges>
+#include <QPrinter>
+
+#include <functional>
+#include <memory>
+
+class CEtikorDoc;
+class CEtikorView;
+class QPrintDialog;
+class QPrintPreviewDialog;
+class QWidget;
+
+// Printing: one sheet on each page, painted by the shared sheet painter at
+// the printer's resolution from the top-left corner of the printable area.
+// Holds the printer of the run: what print set-up chooses, later prints and
+// previews use.
+class CPrintController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The modal dialogs, replaceable so that tests answer without a modal loop.
+    using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
+    using PreviewHook = std::function<int(QPrintPreviewDialog& dialog)>;
+    static PrintDialogHook s_runPrintDialog;
+    static PreviewHook s_runPreview;
+    static void UseStandardDialogs();
+
+    static inline const QString kPrintSetupTitle = QStringLiteral("打印设置");
+
+    explicit CPrintController(QWidget* parent = nullptr);
+    ~CPrintController() override;
+
+    [[nodiscard]] QPrinter& Printer() { return *m_printer; }
+
+    // The pages a document prints: one per sheet, and one blank page when it
+    // has no labels. Larger than an int can count is cut to the int's range.
+    [[nodiscard]] static int PageCount(const CEtikorDoc& document);
+
+    // Paints the pages from..to (counted from 1, clamped to the document's
+    // pages) on the printer. False when the printer could not be started.
+    // With ranges given, only the pages they hold are printed.
+    static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
+                           CEtikorView* view = nullptr, const QPageRanges& only = {});
+
+    // File > Print: the print dialog with the range preset to every page,
+    // then the chosen pages. Nothing when the user cancels.
+    void OnFilePrint(CEtikorDoc& document, CEtikorView* view);
+    // File > Print preview: the same pages in a preview window.
+    void OnFilePrintPreview(CEtikorDoc& document, CEtikorView* view);
+    // File > Print set-up: chooses the printer and its options for later use.
+    void OnFilePrintSetup();
+    // Every page on the printer as it is set, without a dialog.
+    bool PrintDirect(CEtikorDoc& document);
+
+private:
+    QWidget* m_parent;
+    std::unique_ptr<QPrinter> m_printer;
+};

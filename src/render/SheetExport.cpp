@@ -1,0 +1,310 @@
+#include "render/SheetExport.h"
+
+#include "core/MessageSink.h"
+#include "labels/EtikorDoc.h"
+#include "render/SheetGeometry.h"
+#include "render/SheetPainter.h"
+#include "settings/LayoutSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <malloc.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void CannotWrite(const QString& path, const QString& reason)
+{
+    Messages::Warning(QStringLiteral("无法写入文件“%1”：%2").arg(Native(path), reason));
+}
+
+// Why no file can be made at path, checked before anything is written: its
+// folder must exist and be a folder, and the path must not name a folder.
+// Write errors beyond these are reported where they happen.
+std::optional<QString> OutputProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty())
+        return QStringLiteral("没有文件名。");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹“%1”不存在。").arg(Native(folder.filePath()));
+    if (!folder.isDir())
+        return QStringLiteral("“%1”不是文件夹。").arg(Native(folder.filePath()));
+    if (info.isDir())
+        return QStringLiteral("同名的文件夹已经存在。");
+    return std::nullopt;
+}
+
+// The stored paper size, or a report when it cannot be a page.
+bool ReadPaperSize(float& width, float& height, const QString& output)
+{
+    width = ReadLayoutFloat(LayoutKeys::kPageCx);
+    height = ReadLayoutFloat(LayoutKeys::kPageCy);
+    if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
+        return true;
+    CannotWrite(output, QStringLiteral("纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
+    return false;
+}
+
+void SetResolution(QImage& image, int dpi)
+{
+    // logicalDpi is the rounded product with 0.0254, so this gives back dpi exactly.
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+}
+
+void PaintOnWhite(const CEtikorDoc& doc, std::int64_t sheetIndex, QImage& image)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CSheetPainter(doc).PaintSheet(painter, sheetIndex);
+}
+
+// Where a sheet is written before it replaces its target: hidden, beside
+// the target, named after it and after this run, so the name need not be
+// kept.
+QString TemporaryFor(const QString& target, const QString& run)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), run));
+}
+
+// Opens the temporary for target as a new file, with the permissions a new
+// file gets, or those of target when it exists.
+bool OpenTemporary(const QString& target, const QString& run, QFile& file)
+{
+    file.setFileName(TemporaryFor(target, run));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (QFileInfo::exists(target))
+        file.setPermissions(QFile::permissions(target));
+    return true;
+}
+
+// QPdfEngine compresses every page through two fresh 10 MiB buffers. Under
+// glibc's dynamic thresholds these just miss staying in the heap: the top
+// of the heap is given back and taken again for every page, and the page
+// table work that brings made up 40 % of a long export. From the first PDF
+// on, blocks up to 32 MiB come from the heap and up to 64 MiB of free heap
+// top is kept. Only pages that are touched count as memory, and the buffers
+// are touched only as far as a page's content goes.
+void KeepPageBuffersInHeap()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+}
+
+} // namespace
+
+std::int64_t ExportSheetCount(const CEtikorDoc& doc)
+{
+    return std::max<std::int64_t>(1, doc.m_nPages);
+}
+
+QSize SheetPixelSize(int dpi)
+{
+    if (dpi <= 0)
+        return QSize();
+    const SheetScale scale = SheetScale::ForDpi(dpi, dpi);
+    const int width = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCx), scale.mmPerPixelX);
+    const int height = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCy), scale.mmPerPixelY);
+    if (width <= 0 || height <= 0)
+        return QSize();
+    return QSize(width, height);
+}
+
+QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi)
+{
+    const QSize size = SheetPixelSize(dpi);
+    if (size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    SetResolution(image, dpi);
+    PaintOnWhite(doc, sheetIndex, image);
+    return image;
+}
+
+bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress)
+{
+    float width = 0;
+    float height = 0;
+    if (!ReadPaperSize(width, height, path))
+        return false;
+    if (const std::optional<QString> problem = OutputProblem(path)) {
+        CannotWrite(path, *problem);
+        return false;
+    }
+
+    KeepPageBuffersInHeap();
+    // Written beside the target and renamed over it only at commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        CannotWrite(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("Etikor " ETIKOR_VERSION));
+        // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
+        const QPageSize pageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        if (!writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter))) {
+            CannotWrite(path, QStringLiteral("纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
+            return false;
+        }
+
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            CannotWrite(path, QStringLiteral("无法开始绘制 PDF。"));
+            return false;
+        }
+        const CSheetPainter sheets(doc);
+        const std::int64_t total = ExportSheetCount(doc);
+        for (std::int64_t s = 0; s < total; ++s) {
+            if (s > 0 && !writer.newPage()) {
+                CannotWrite(path, QStringLiteral("无法开始新的一页。"));
+                return false;
+            }
+            sheets.PaintSheet(painter, s);
+            if (progress)
+                progress(s + 1, total);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        CannotWrite(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern, QString* error)
+{
+    CSheetFilePattern result;
+    int numbers = 0;
+    QString* part = &result.m_before;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c != u'%') {
+            part->append(c);
+            continue;
+        }
+        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
+        if (next == u'%') {
+            part->append(u'%');
+        } else if (next == u'd') {
+            ++numbers;
+            part = &result.m_after;
+        } else {
+            if (error) {
+                *error = next.isNull()
+                             ? QStringLiteral("文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。").arg(pattern)
+                             : QStringLiteral("文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
+                                   .arg(pattern, QString(next));
+            }
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (numbers != 1) {
+        if (error)
+            *error = QStringLiteral("文件名模式“%1”中必须恰好有一个 %d（页码），现在有 %2 个。")
+                         .arg(pattern, QString::number(numbers));
+        return std::nullopt;
+    }
+    return result;
+}
+
+QString CSheetFilePattern::FileName(std::int64_t sheetNumber) const
+{
+    return m_before + QString::number(sheetNumber) + m_after;
+}
+
+bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi, const ExportProgress& progress)
+{
+    const QString first = pattern.FileName(1);
+    float width = 0;
+    float height = 0;
+    if (!ReadPaperSize(width, height, first))
+        return false;
+    const QSize size = SheetPixelSize(dpi);
+    if (size.isEmpty()) {
+        CannotWrite(first, QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
+        return false;
+    }
+    // One image for all sheets.
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        CannotWrite(first, QStringLiteral("内存不足，无法容纳 %1 × %2 像素的图像。").arg(size.width()).arg(size.height()));
+        return false;
+    }
+    SetResolution(image, dpi);
+
+    const QString run = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
+        QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    // Sheets from 1 to written have temporaries; those up to renamed are in place.
+    std::int64_t written = 0;
+    std::int64_t renamed = 0;
+    const auto fail = [&](const QString& path, const QString& reason) {
+        for (std::int64_t n = renamed + 1; n <= written; ++n)
+            QFile::remove(TemporaryFor(pattern.FileName(n), run));
+        CannotWrite(path, reason);
+        return false;
+    };
+
+    const std::int64_t total = ExportSheetCount(doc);
+    for (std::int64_t s = 0; s < total; ++s) {
+        const QString target = pattern.FileName(s + 1);
+        if (const std::optional<QString> problem = OutputProblem(target))
+            return fail(target, *problem);
+        QFile file;
+        if (!OpenTemporary(target, run, file))
+            return fail(target, QStringLiteral("无法创建临时文件“%1”：%2").arg(Native(file.fileName()), file.errorString()));
+        written = s + 1;
+
+        PaintOnWhite(doc, s, image);
+        QImageWriter writer(&file, "png");
+        if (!writer.write(image))
+            return fail(target, file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            return fail(target, file.errorString());
+        if (progress)
+            progress(s + 1, total);
+    }
+
+    // Every sheet is written: now each replaces its target in one step.
+    for (; renamed < written; ++renamed) {
+        const QString target = pattern.FileName(renamed + 1);
+        if (std::rename(QFile::encodeName(TemporaryFor(target, run)).constData(), QFile::encodeName(target).constData()) != 0)
+            return fail(target, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return true;
+}

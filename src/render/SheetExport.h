@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CEtikorDoc;
+
+// Sheets as files: a PDF with one sheet per page, or one PNG per sheet.
+// Every sheet is painted by CSheetPainter::PaintSheet, the same path as the
+// screen and the printer. Failures are reported through the message path,
+// naming the file and the reason. An existing output is replaced only when
+// the whole export succeeded; a failed export leaves no file of its own
+// behind. Memory does not grow with the number of sheets.
+
+// Told after each sheet: how many are done, of how many.
+using ExportProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// The resolution the PDF is painted at. Every length on the sheet is
+// truncated to whole device pixels and fonts get whole pixel sizes; at 1200
+// dpi that is at most 1/1200 inch (0.02 mm), below what any printer places,
+// and a font size is off by under 0.1 %. Text and rectangles stay vectors,
+// so the resolution hardly changes the file size.
+inline constexpr int kPdfResolution = 1200;
+
+// The sheets an export writes: the document's pages, and one blank sheet
+// when there is nothing to place.
+[[nodiscard]] std::int64_t ExportSheetCount(const CEtikorDoc& doc);
+
+// The sheet in whole pixels at dpi dots per inch: each side of the stored
+// paper size truncated the way the painter truncates every length. Empty
+// when a side comes to no pixel.
+[[nodiscard]] QSize SheetPixelSize(int dpi);
+
+// One sheet on white, at dpi dots per inch (and tagged with it, so the
+// painter's logical resolution is dpi). Null when the paper size gives no
+// pixels or the image cannot be allocated.
+[[nodiscard]] QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi);
+
+// The document's sheets as a PDF at path, one sheet per page. The page is
+// the stored paper size (whole points, as PDF writers store it), without
+// margins, so the sheet's own offsets place the labels. Text stays text (font
+// subsets are embedded); the logo is stored once however many labels show it.
+bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress = {});
+
+// File names for the sheets: a pattern holding exactly one "%d", which
+// stands for the sheet number from 1; "%%" stands for "%".
+class CSheetFilePattern
+{
+public:
+    // Nothing for a pattern without exactly one "%d" or with any other "%"
+    // sequence; then *error (when given) says why.
+    [[nodiscard]] static std::optional<CSheetFilePattern> Parse(const QString& pattern, QString* error = nullptr);
+
+    [[nodiscard]] QString FileName(std::int64_t sheetNumber) const;
+
+private:
+    QString m_before;
+    QString m_after;
+};
+
+// The document's sheets as PNG files on white at dpi dots per inch, sheet n
+// (from 1) under pattern.FileName(n). All are written to temporary files
+// beside their targets first and renamed into place only when every sheet
+// was written.
+bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi,
+                const ExportProgress& progress = {});

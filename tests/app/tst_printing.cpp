@@ -1,0 +1,293 @@
+#include "TempProfile.h"
+#include "TestFiles.h"
+
+#include "app/CommandIds.h"
+#include "app/DocManager.h"
+#include "app/EtikorView.h"
+#include "app/MainFrame.h"
+#include "app/PrintController.h"
+#include "app/UserDialogs.h"
+#include "labels/EtikorDoc.h"
+#include "settings/LayoutSettings.h"
+
+#include <QAction>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The labels "L00", "L01", ... a page of a PDF shows, in reading order.
+QStringList LabelsOnPage(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), QStringLiteral("-layout"), pdf,
+                                                QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList labels;
+    static const QRegularExpression label(QStringLiteral("L\\d\\d"));
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QRegularExpressionMatch& match : label.globalMatch(line))
+            labels << match.captured();
+    }
+    return labels;
+}
+
+int PageCount(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QStringList Labels(int from, int to)
+{
+    QStringList labels;
+    for (int i = from; i <= to; ++i)
+        labels << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+    return labels;
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void printPages_data();
+    void printPages();
+    void emptyDocumentPrintsOneBlankPage();
+    void printCommandPrintsChosenRange_data();
+    void printCommandPrintsChosenRange();
+    void printCommandCancelledPrintsNothing();
+    void printDialogCarriesWholePageCount();
+    void previewPaintsEveryPage();
+    void printSetupChoiceUsedByLaterPrints();
+    void commandLinePrintFailuresEndWithMessage_data();
+    void commandLinePrintFailuresEndWithMessage();
+
+private:
+    QString PdfPrinterTo(QPrinter& printer, const QString& name);
+
+    std::unique_ptr<CTempProfile> m_profile;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CDocManager> m_documents;
+    std::unique_ptr<CMainFrame> m_frame;
+    QString m_labelFile;
+    QStringList m_messages;
+};
+
+void TestPrinting::init()
+{
+    m_profile = std::make_unique<CTempProfile>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    LayoutSettings settings; // 2 columns and 8 rows: 16 labels a sheet
+    settings.m_strIDTitle.clear();
+    settings.m_contextRect = LabelRect {2, 2, 70, 20};
+    SaveLayoutSettings(settings);
+
+    QByteArray content;
+    for (int i = 0; i < 40; ++i)
+        content += QStringLiteral("L%1\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+    m_labelFile = m_dir->filePath(QStringLiteral("forty.etk"));
+    ReplaceFile(m_labelFile, content);
+
+    m_messages.clear();
+    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString& text) { m_messages << text; };
+    m_documents = std::make_unique<CDocManager>();
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    QVERIFY(m_frame->OpenFile(m_labelFile));
+    QCOMPARE(m_frame->ActiveDocument()->m_nPages, 3u);
+}
+
+void TestPrinting::cleanup()
+{
+    m_frame.reset();
+    m_documents.reset();
+    m_profile.reset();
+    UserDialogs::UseStandardDialogs();
+    CPrintController::UseStandardDialogs();
+}
+
+QString TestPrinting::PdfPrinterTo(QPrinter& printer, const QString& name)
+{
+    const QString path = m_dir->filePath(name);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return path;
+}
+
+void TestPrinting::printPages_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::newRow("all") << 1 << 3 << QList<QStringList> {Labels(0, 15), Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("2 to 3") << 2 << 3 << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("past the end") << 3 << 9 << QList<QStringList> {Labels(32, 39)};
+}
+
+void TestPrinting::printPages()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<QStringList>, pages);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("out.pdf"));
+    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), from, to, m_frame->ActiveView()));
+
+    QCOMPARE(PageCount(pdf), pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        // Reading order is row by row, two labels a row.
+        QStringList found = LabelsOnPage(pdf, i + 1);
+        QCOMPARE(found, pages[i]);
+    }
+    QCOMPARE(m_frame->ActiveView()->m_nPrintPage, std::min(to, 3) - 1);
+}
+
+void TestPrinting::emptyDocumentPrintsOneBlankPage()
+{
+    m_frame->Action(CommandId::FileNew)->trigger();
+    CEtikorDoc* empty = m_frame->ActiveDocument();
+    QCOMPARE(empty->m_labels.size(), 0);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("empty.pdf"));
+    QVERIFY(CPrintController::PrintPages(printer, *empty, 1, CPrintController::PageCount(*empty)));
+    QCOMPARE(PageCount(pdf), 1);
+    QCOMPARE(LabelsOnPage(pdf, 1), QStringList());
+}
+
+void TestPrinting::printCommandPrintsChosenRange_data()
+{
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::newRow("2-3") << QStringLiteral("2-3") << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("1,3") << QStringLiteral("1,3") << QList<QStringList> {Labels(0, 15), Labels(32, 39)};
+}
+
+void TestPrinting::printCommandPrintsChosenRange()
+{
+    QFETCH(QString, ranges);
+    QFETCH(QList<QStringList>, pages);
+    QString pdf;
+    int minPage = 0, maxPage = 0;
+    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        minPage = dialog.minPage();
+        maxPage = dialog.maxPage();
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("range.pdf"));
+        dialog.printer()->setPrintRange(QPrinter::PageRange);
+        dialog.printer()->setPageRanges(QPageRanges::fromString(ranges));
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 3);
+    QCOMPARE(PageCount(pdf), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(LabelsOnPage(pdf, i + 1), pages[i]);
+}
+
+void TestPrinting::printCommandCancelledPrintsNothing()
+{
+    QString pdf;
+    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("cancelled.pdf"));
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPrinting::printDialogCarriesWholePageCount()
+{
+    // 70,000 sheets: more than 16 bits can count.
+    m_frame->ActiveDocument()->m_nPages = 70000;
+    int maxPage = 0;
+    int toPage = 0;
+    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        maxPage = dialog.maxPage();
+        toPage = dialog.toPage();
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QCOMPARE(maxPage, 70000);
+    QCOMPARE(toPage, 70000);
+}
+
+void TestPrinting::previewPaintsEveryPage()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("preview.pdf"));
+    CPrintController::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        // What the preview widget asks for, drawn into a file instead of the screen.
+        Q_EMIT dialog.paintRequested(&printer);
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    QCOMPARE(PageCount(pdf), 3);
+    QCOMPARE(LabelsOnPage(pdf, 3), Labels(32, 39));
+}
+
+void TestPrinting::printSetupChoiceUsedByLaterPrints()
+{
+    QString chosen;
+    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        chosen = PdfPrinterTo(*dialog.printer(), QStringLiteral("chosen.pdf"));
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrintSetup)->trigger();
+    QVERIFY(!QFile::exists(chosen)); // set-up prints nothing
+
+    CPrintController::s_runPrintDialog = [](QPrintDialog&) { return int(QDialog::Accepted); };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QCOMPARE(PageCount(chosen), 3);
+}
+
+void TestPrinting::commandLinePrintFailuresEndWithMessage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("unknown printer") << QStringList {"-pt", "@FILE@", "没有这台打印机", "drv", "port"}
+                                     << QStringLiteral("没有这台打印机");
+    QTest::newRow("missing file") << QStringList {"-pt", "@DIR@/没有.etk", "没有这台打印机", "drv", "port"}
+                                  << QStringLiteral("打开文件失败");
+}
+
+void TestPrinting::commandLinePrintFailuresEndWithMessage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
+    arguments.replaceInStrings(QStringLiteral("@DIR@"), m_dir->path());
+
+    QProcess etikor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
+    etikor.setProcessEnvironment(environment);
+    etikor.start(QStringLiteral(ETIKOR_BINARY), arguments);
+    QVERIFY(etikor.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(etikor.readAllStandardError());
+    QVERIFY2(etikor.exitCode() != 0, qPrintable(errors));
+    QVERIFY2(errors.contains(named), qPrintable(errors));
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
