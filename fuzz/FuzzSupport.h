@@ -3,8 +3,8 @@
 // What the fuzz targets share: the process set-up (a QCoreApplication, a
 // temporary profile bound as the process's settings, a message sink that
 // keeps to itself), a label file served from memory through the reader's
-// read hook, and a plain byte-by-byte reading of the label format to check
-// the reader against.
+// read hook, and a plain reading of the label format to check the reader
+// against.
 
 #include "core/MessageSink.h"
 #include "labels/CsvFile.h"
@@ -91,7 +91,6 @@ public:
     }
     // The call-th read (1-based) and every one after it fail with EIO (0: none).
     void FailFrom(std::uint32_t call) { m_failFrom = call; }
-    void ResetCalls() { m_calls = 0; }
     [[nodiscard]] std::uint32_t Calls() const { return m_calls; }
 
     [[nodiscard]] const QString& Path() const { return m_path; }
@@ -129,14 +128,15 @@ private:
     std::uint32_t m_calls = 0;
 };
 
-// Temporary files of the process go to memory where there is a tmpfs: the
-// profile is put on disk with fdatasync, which on a real disk costs more
-// than all the rest of an input.
+// Where the process's temporary files go: TMPDIR when the caller set one
+// (scripts/fuzz.sh does, and removes it afterwards, crash or not), else
+// memory where there is a tmpfs. The profile is put on disk with
+// fdatasync, which on a real disk costs more than all the rest of an input.
 inline QString TemporaryBase()
 {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath())
-        + QStringLiteral("/etikor-fuzz-XXXXXX");
+    const bool useShm = qEnvironmentVariableIsEmpty("TMPDIR") && shm.isDir() && shm.isWritable();
+    return (useShm ? shm.filePath() : QDir::tempPath()) + QStringLiteral("/etikor-fuzz-XXXXXX");
 }
 
 // Everything one fuzzing process keeps: destroyed at exit in reverse order,
@@ -199,11 +199,18 @@ struct Fields
         bytes.append(field);
         ends.push_back(bytes.size());
     }
+    // Empty again, keeping the memory: a fresh megabyte costs page faults.
+    void Clear()
+    {
+        bytes.clear();
+        ends.clear();
+        abandonedAt.clear();
+    }
 };
 
 // The label format read straight from its description (see CCsvFile), one
 // run of plain bytes at a time, for the fast reader to agree with.
-inline Fields ReferenceFields(std::string_view file)
+inline void ReadReference(std::string_view file, Fields& out)
 {
     constexpr std::size_t kLimit = CCsvFile::kFieldBufferSize;
     const std::size_t n = file.size();
@@ -224,14 +231,15 @@ inline Fields ReferenceFields(std::string_view file)
         return next[which];
     };
 
-    Fields out;
+    out.Clear();
+    out.bytes.reserve(n); // the fields never hold more bytes than the file
+    std::string& field = out.bytes; // the field being read is its tail
     std::size_t pos = 0;
-    std::string field;
     while (pos < n) {
         // The fields of one line.
         for (;;) {
             const std::size_t start = pos;
-            field.clear();
+            const std::size_t begin = field.size();
             bool quoted = false;
             bool prevQuote = false;
             enum { Separator, LineEnd, FileEnd, Abandoned } end;
@@ -241,11 +249,11 @@ inline Fields ReferenceFields(std::string_view file)
                 if (!quoted)
                     stop = std::min({stop, nextOf(0, pos), nextOf(2, pos), nextOf(3, pos)});
                 if (stop > pos) {
-                    const std::size_t take = std::min(stop - pos, kLimit - field.size());
+                    const std::size_t take = std::min(stop - pos, kLimit - (field.size() - begin));
                     field.append(file.substr(pos, take));
                     pos += take;
                     prevQuote = false;
-                    if (field.size() == kLimit) {
+                    if (field.size() - begin == kLimit) {
                         end = Abandoned;
                         break;
                     }
@@ -272,20 +280,20 @@ inline Fields ReferenceFields(std::string_view file)
                     quoted = !quoted;
                 }
                 prevQuote = true;
-                if (field.size() == kLimit) {
+                if (field.size() - begin == kLimit) {
                     end = Abandoned;
                     break;
                 }
             }
-            if (end == Separator) {
-                out.Append(field);
-                continue;
+            if (end == Separator || ((end == LineEnd || end == FileEnd) && field.size() > begin)) {
+                out.ends.push_back(field.size());
+            } else {
+                field.resize(begin);
+                if (end == Abandoned)
+                    out.abandonedAt.push_back(start);
             }
-            if (end == Abandoned)
-                out.abandonedAt.push_back(start);
-            else if (!field.empty())
-                out.Append(field);
-            break;
+            if (end != Separator)
+                break;
         }
         // The rest of the line, up to and with the next LF.
         const std::size_t lf = nextOf(3, pos);
@@ -293,15 +301,18 @@ inline Fields ReferenceFields(std::string_view file)
             break;
         pos = lf + 1;
     }
-    return out;
 }
 
 // One more than the LFs before offset.
 inline std::uint64_t ReferenceLineNumber(std::string_view file, std::uint64_t offset)
 {
     std::uint64_t line = 1;
-    for (std::size_t i = 0; i < offset && i < file.size(); ++i)
-        line += file[i] == '\n';
+    const char* p = file.data();
+    const char* const end = file.data() + std::min<std::uint64_t>(offset, file.size());
+    while (const void* lf = std::memchr(p, '\n', std::size_t(end - p))) {
+        ++line;
+        p = static_cast<const char*>(lf) + 1;
+    }
     return line;
 }
 

@@ -40,15 +40,20 @@ char* FieldBuffer()
     return buffer;
 }
 
-// window 0: the default reader.
-Reading Read(std::uint32_t window, std::size_t fileLength)
+// window 0: the default reader. The result goes to a reading kept for the
+// process, whose memory is used again.
+const Reading& Read(std::uint32_t window, std::size_t fileLength)
 {
-    Reading out;
+    static Reading out;
+    out.fields.Clear();
+    out.lines.clear();
+    out.opened = out.readError = false;
     CCsvFile reader = window == 0 ? CCsvFile() : CCsvFile(window);
     out.opened = reader.Open(fuzz::g_process->labelFile.Path());
     if (!out.opened)
         return out;
     FUZZ_CHECK(reader.FileLength() == fileLength);
+    out.fields.bytes.reserve(fileLength);
     char* const field = FieldBuffer();
     // Every true ReadField and every NextLine consumes at least one byte.
     const std::uint64_t maxCalls = 3 * (std::uint64_t(fileLength) + 2);
@@ -128,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file = big;
     }
 
-    const fuzz::Fields expected = fuzz::ReferenceFields(file);
+    static fuzz::Fields expected;
+    fuzz::ReadReference(file, expected);
     std::vector<std::uint64_t> lines;
     for (const std::uint64_t at : expected.abandonedAt)
         lines.push_back(fuzz::ReferenceLineNumber(file, at));
@@ -144,19 +150,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Below 64 the reader takes 64.
     const std::uint32_t window = std::uint32_t(h % 400);
 
+    // A big file once, in one window or in many small ones: each read of a
+    // megabyte takes tens of milliseconds here.
+    if (isBig) {
+        CheckAgrees(Read(h & 1 ? 0 : window, file.size()), expected, lines);
+        return 0;
+    }
+
     // The whole file in one window, then many small ones.
     CheckAgrees(Read(0, file.size()), expected, lines);
     CheckAgrees(Read(window, file.size()), expected, lines);
-    if (isBig)
-        return 0; // a 1 MiB file read in short pieces takes too long
 
     CheckAgrees(Read(CCsvFile::kMinWindow, file.size()), expected, lines);
 
     // Reads that give less than asked for.
     served.Serve(file);
     served.CutReads(std::uint32_t(1 + (h >> 16) % 160), h);
-    const Reading cut = Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size());
-    CheckAgrees(cut, expected, lines);
+    CheckAgrees(Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size()), expected, lines);
 
     // A read that fails part way: the fields before it, then CFileReadError.
     const std::uint32_t calls = served.Calls();
@@ -164,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         served.Serve(file);
         served.CutReads(std::uint32_t(1 + (h >> 16) % 160), h);
         served.FailFrom(2 + std::uint32_t((h >> 40) % (calls - 1)));
-        const Reading failed = Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size());
+        const Reading& failed = Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size());
         FUZZ_CHECK(failed.opened);
         if (failed.readError)
             FUZZ_CHECK(IsPrefix(failed.fields, expected));

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t control = data[0];
     const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
-    const fuzz::Fields expected = fuzz::ReferenceFields(file);
+    fuzz::Fields expected;
+    fuzz::ReadReference(file, expected);
 
     fuzz::Process& process = *fuzz::g_process;
     CEtikorDoc doc;

@@ -10,10 +10,12 @@
 // so the values come back through the file. The dpi byte chooses the
 // device resolution. Tag bits 0-3: the key; bits 4-5: stored as bytes,
 // UTF-8 text, raw UTF-16 text, or an integer (the payload's first four
-// bytes, little-endian); bit 6: the payload repeated 257 times; bit 7: put
-// the profile on disk after this record. Key 15 is no key: bits 4-5 then
-// say 1, let an event loop turn deliver what QSettings posted (it syncs
-// itself then, as in the program), or 2, remove the whole section.
+// bytes, little-endian); bit 6: the payload repeated 33 times, for values
+// of some KiB (not more: under AddressSanitizer QSettings takes time that
+// grows with the square of a value's length to write it); bit 7: put the
+// profile on disk after this record. Key 15 is no key: bits 4-5 then say
+// 1, let an event loop turn deliver what QSettings posted (it syncs itself
+// then, as in the program), or 2, remove the whole section.
 
 #include "FuzzSupport.h"
 
@@ -46,15 +48,17 @@ struct Stored
     QByteArray bytes; // Kind::Bytes
     QString text;     // Utf8, Utf16; Int as the profile keeps it
     int number = 0;   // Kind::Int
-    bool onDisk = false; // put on disk since written: read back from the file
 };
 
-// Text the INI file cannot give back as it was: QSettings writes a lone
-// surrogate as U+FFFD or not at all, and drops a U+FEFF at the start of a
-// value when it reads the file. What such text reads back as is Qt's affair.
+// Whether the value reads back as it was stored. Any value may come back
+// through the file: the store reads the file again whenever it changed, and
+// QSettings writes it by itself at an event loop turn. Text the INI file
+// cannot hold does not: QSettings writes a lone surrogate as U+FFFD or not
+// at all, and drops a U+FEFF at the start of a value when it reads the
+// file. What such text reads back as is Qt's affair.
 bool Exact(const Stored& s)
 {
-    return !s.onDisk || s.kind == Kind::Bytes || s.kind == Kind::Int
+    return s.kind == Kind::Bytes || s.kind == Kind::Int
         || (s.text.isValidUtf16() && !s.text.startsWith(QChar(0xFEFF)));
 }
 
@@ -176,20 +180,6 @@ void CheckElementRects(int x, int y, const LabelRect& rect, const SheetScale& sc
     }
 }
 
-void MarkOnDisk(std::optional<Stored> (&stored)[kKeyCount])
-{
-    for (std::optional<Stored>& s : stored) {
-        if (s)
-            s->onDisk = true;
-    }
-}
-
-void PutOnDisk(CProfileStore& store, std::optional<Stored> (&stored)[kKeyCount])
-{
-    store.Flush();
-    MarkOnDisk(stored);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -204,7 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CProfileStore& store = *fuzz::g_process->profile;
     const QString& section = CSettingsAccessor::kSection;
+    // Each input starts from the section emptied and on disk, whatever the
+    // inputs before it left behind.
     store.RemoveSection(section);
+    store.Flush();
 
     static const int kDpis[8] = {96, 72, 120, 144, 150, 300, 600, 1200};
     const int dpiX = kDpis[data[1] & 7];
@@ -222,17 +215,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray payload(reinterpret_cast<const char*>(data + pos), qsizetype(length));
         pos += length;
         if (tag & 0x40)
-            payload = payload.repeated(257);
+            payload = payload.repeated(33);
         const int key = tag & 0x0F;
         if (key == 15 && ((tag >> 4) & 3) == 1) {
             QCoreApplication::sendPostedEvents();
-            MarkOnDisk(stored);
         } else if (key == 15 && ((tag >> 4) & 3) == 2) {
             store.RemoveSection(section);
             for (std::optional<Stored>& s : stored)
                 s.reset();
         } else if (key < kKeyCount) {
-            Stored s{Kind((tag >> 4) & 3), {}, {}, 0, false};
+            Stored s{Kind((tag >> 4) & 3), {}, {}, 0};
             const QString name = KeyName(key);
             switch (s.kind) {
             case Kind::Bytes:
@@ -260,10 +252,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             stored[key] = s;
         }
         if (tag & 0x80)
-            PutOnDisk(store, stored);
+            store.Flush();
     }
     if (data[0] & 1)
-        PutOnDisk(store, stored);
+        store.Flush();
 
     // Each reader, by its size rules.
     float floats[8];

@@ -20,16 +20,27 @@ read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-fuzz_csvfile fuzz_import fuzz_set
 # Longest input per target: a label file of a few KiB (big fields are made
 # inside the target), a few dozen stored values.
 declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048)
+# libFuzzer looks for leaks after any input that ends with more allocations
+# than it freed. QSettings keeps recently parsed files in a cache of its own,
+# and the profile store parses a fresh copy of the file at each change, so
+# settings inputs rarely balance and each check costs a scan of the heap
+# (five times fewer runs). There LeakSanitizer looks once, at exit: a leak
+# still fails the run, with its stack in the log but no reproducer.
+declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0")
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF
 cmake --build "$build" --target "${targets[@]}"
 
-# The targets bind a temporary profile of their own; this keeps anything
-# else Qt might look up away from the user's configuration too.
-scratch="$(mktemp -d)"
+# The targets bind a temporary profile of their own, in TMPDIR; this keeps
+# anything else Qt might look up away from the user's configuration too,
+# and what a crashed target leaves behind goes with the scratch folder.
+# Memory is much faster than a disk for the profile's synced writes.
+scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/tmp"
 export XDG_CONFIG_HOME="$scratch/config"
+export TMPDIR="$scratch/tmp"
 export LC_ALL=C.UTF-8
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -46,7 +57,7 @@ for target in "${targets[@]}"; do
   status=0
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
-    > "$log" 2>&1 || status=$?
+    ${extra[$target]} > "$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
   if [ "$status" -eq 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Etikor and runs every test twice: in the
 # normal build, then in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+# UndefinedBehaviorSanitizer, then fuzzes the core for a few minutes
+# (scripts/fuzz.sh). Exits non-zero when anything fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -18,3 +19,6 @@ cmake --build "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j 2
+
+echo "== Fuzz the core (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)"
+bash "$root/scripts/fuzz.sh"

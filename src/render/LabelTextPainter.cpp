@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -96,11 +97,98 @@ int FillWidth(const QFontMetrics& metrics, const DisplayLine& shown)
     return metrics.horizontalAdvance(shown.text);
 }
 
+// Whether the line reads left to right all through: it holds a
+// left-to-right letter, which settles the direction of a line whose
+// direction comes from its text, and nothing that could reorder it (a
+// right-to-left letter, an Arabic digit, a mark that opens an embedding or
+// isolate).
+bool LeftToRightThroughout(QStringView line)
+{
+    bool letter = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        char32_t c = line[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), line[++i].unicode());
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            letter = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return letter;
+}
+
+// The first count characters of the line, not ending inside a surrogate pair.
+QStringView Prefix(QStringView line, qsizetype count)
+{
+    if (count >= line.size())
+        return line;
+    if (count > 0 && line[count - 1].isHighSurrogate())
+        ++count;
+    return line.first(count);
+}
+
+// The part of a line that can show in width pixels. Shaping takes time in
+// the length of the line, and a line of a million characters shows a few
+// dozen. A line that reads left to right all through shows the same pixels
+// when cut where its first half alone already passes the right edge. Any
+// other line (one that right-to-left text may reorder) shows at most its
+// first 16,384 characters.
+QStringView ReachablePart(const QPainter& painter, const QFontMetrics& metrics, qint64 width, QStringView line)
+{
+    constexpr qsizetype kShortLine = 512;
+    constexpr qsizetype kReorderedCut = 16384;
+    qsizetype cut = std::max<qsizetype>(kShortLine, qsizetype(std::min<qint64>(width, kReorderedCut)) * 2);
+    if (line.size() <= cut)
+        return line;
+    if (painter.layoutDirection() == Qt::RightToLeft)
+        return Prefix(line, std::max(cut, kReorderedCut));
+    for (;; cut *= 2) {
+        const QStringView part = Prefix(line, cut);
+        if (part.size() == line.size())
+            return line;
+        if (!LeftToRightThroughout(part))
+            return Prefix(line, std::max(cut, kReorderedCut));
+        const std::optional<DisplayLine> half = Shown(Prefix(line, cut / 2));
+        if (half && metrics.horizontalAdvance(half->text) > width)
+            return part;
+    }
+}
+
+// The width from the rectangle's left edge to where the device ends, or to
+// the rectangle's right edge when that comes first.
+qint64 VisibleWidth(const QPainter& painter, const QRect& rect)
+{
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+    qint64 right = qint64(rect.left()) + rect.width();
+    if (invertible && device) {
+        const QRectF deviceArea = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+        right = std::min<qint64>(right, qint64(std::ceil(deviceArea.right())) + 1);
+    }
+    return std::max<qint64>(0, right - rect.left());
+}
+
 // Fills the line's own extent white and draws it with its baseline at
 // top + ascent, so underlined and plain lines line up alike.
-void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, int top, QStringView line)
+void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, qint64 width, int top,
+              QStringView line)
 {
-    const std::optional<DisplayLine> shown = Shown(line);
+    const std::optional<DisplayLine> shown = Shown(ReachablePart(painter, metrics, width, line));
     if (!shown)
         return;
 
@@ -133,11 +221,11 @@ void ForEachLine(const QString& text, Line&& line)
 }
 
 // The same title goes on every label of a sheet: its lines are laid out
-// once and kept, so drawing it again does not shape its text again. A text
-// is kept from the second time it is drawn in a row of a few draws (the
-// title comes back after each label text; label texts mostly do not), and
-// only while font, resolution and direction stay the same. Drawing from the
-// kept layout gives the same pixels as drawing afresh.
+// once and kept, so drawing it again neither measures nor shapes its text
+// again. A text is kept from the second time it comes within a few draws
+// (the title comes back after each label text; label texts mostly do not),
+// and used only with the same font, resolution and direction. Drawing from
+// the kept layout gives the same pixels as drawing afresh.
 class CLaidOutTexts
 {
 public:
@@ -145,8 +233,8 @@ public:
     {
         int fillWidth = 0;
         std::unique_ptr<QTextLayout> layout; // none: the line shows nothing
-        // A plain line in a font without lines of its own is drawn from its
-        // glyphs, as drawText draws them, without the layout's per-item work.
+        // A plain line is drawn from its glyphs, as drawText draws them,
+        // without the layout's work per item.
         QList<QGlyphRun> glyphs;
     };
     struct Text
@@ -156,20 +244,23 @@ public:
         int dpiX = 0;
         int dpiY = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
-        bool afresh = false; // a text drawText must draw each time
+        bool afresh = false; // QTextLayout would break a line of it: drawn afresh each time
         std::vector<Line> lines;
     };
 
     // The laid-out text when it is kept or now worth keeping; nothing otherwise.
     const Text* Find(const QPainter& painter, const QFontMetrics& metrics, const QString& text)
     {
-        if (text.size() > kMaxLength)
+        // Lines of the font's own (underline, strike-out) come out differently
+        // from a layout: such text is always drawn afresh.
+        const QFont& font = painter.font();
+        if (text.size() > kMaxLength || font.underline() || font.overline() || font.strikeOut())
             return nullptr;
         const QPaintDevice* device = painter.device();
         for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
             const Text* t = kept->get();
             if (t && t->text == text && t->dpiX == device->logicalDpiX() && t->dpiY == device->logicalDpiY()
-                && t->direction == painter.layoutDirection() && t->font == painter.font()) {
+                && t->direction == painter.layoutDirection() && t->font == font) {
                 std::rotate(m_kept.begin(), kept, kept + 1); // the last used in front
                 return t->afresh ? nullptr : t;
             }
@@ -215,8 +306,7 @@ private:
                 }
                 out.fillWidth = FillWidth(metrics, *shown);
                 out.layout = LayOut(painter, metrics, *shown);
-                const QFont& font = painter.font();
-                if (shown->underlines.isEmpty() && !font.underline() && !font.overline() && !font.strikeOut())
+                if (shown->underlines.isEmpty())
                     out.glyphs = out.layout->glyphRuns();
             }
             return true;
@@ -267,10 +357,11 @@ void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text)
                 painter.drawGlyphRun(QPointF(rect.left(), top), run);
         }
     } else {
+        const qint64 width = VisibleWidth(painter, rect);
         ForEachLine(text, [&](int index, QStringView line) {
             if (lineTop(index) > rect.bottom())
                 return false;
-            DrawLine(painter, metrics, rect, int(lineTop(index)), line);
+            DrawLine(painter, metrics, rect, width, int(lineTop(index)), line);
             return true;
         });
     }

@@ -67,6 +67,26 @@ bool ReadPaperSize(float& width, float& height, const QString& output)
     return false;
 }
 
+// Whether a side of so many millimetres fits a PDF page.
+bool FitsPdfPage(float mm)
+{
+    const double points = double(mm) / 25.4 * 72;
+    return points >= kMinPdfPagePoints && points <= kMaxPdfPagePoints;
+}
+
+// An image of this size may be made; a report otherwise.
+bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
+{
+    if (std::int64_t(size.width()) * size.height() <= kMaxSheetPixels)
+        return true;
+    CannotWrite(output, QStringLiteral("图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(kMaxSheetPixels / 1000000)
+                            .arg(dpi));
+    return false;
+}
+
 void SetResolution(QImage& image, int dpi)
 {
     // logicalDpi is the rounded product with 0.0254, so this gives back dpi exactly.
@@ -141,7 +161,7 @@ QSize SheetPixelSize(int dpi)
 QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi)
 {
     const QSize size = SheetPixelSize(dpi);
-    if (size.isEmpty())
+    if (size.isEmpty() || std::int64_t(size.width()) * size.height() > kMaxSheetPixels)
         return QImage();
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
@@ -157,6 +177,12 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
     float height = 0;
     if (!ReadPaperSize(width, height, path))
         return false;
+    if (!FitsPdfPage(width) || !FitsPdfPage(height)) {
+        CannotWrite(path, QStringLiteral("纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。")
+                              .arg(width)
+                              .arg(height));
+        return false;
+    }
     if (const std::optional<QString> problem = OutputProblem(path)) {
         CannotWrite(path, *problem);
         return false;
@@ -259,6 +285,8 @@ bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi
         CannotWrite(first, QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
         return false;
     }
+    if (!SheetImageAllowed(size, dpi, first))
+        return false;
     // One image for all sheets.
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {

@@ -27,6 +27,15 @@ using ExportProgress = std::function<void(std::int64_t done, std::int64_t total)
 // so the resolution hardly changes the file size.
 inline constexpr int kPdfResolution = 1200;
 
+// The most pixels a sheet image may have: about 2.2 GiB in memory, enough
+// for A4 at 2400 dpi. A larger image is refused before it is allocated.
+inline constexpr std::int64_t kMaxSheetPixels = 600'000'000;
+
+// The page sizes a PDF can hold, in points: PDF readers take pages from 3
+// to 14,400 units of 1/72 inch (about 1.06 to 5080 mm) a side.
+inline constexpr double kMinPdfPagePoints = 3;
+inline constexpr double kMaxPdfPagePoints = 14400;
+
 // The sheets an export writes: the document's pages, and one blank sheet
 // when there is nothing to place.
 [[nodiscard]] std::int64_t ExportSheetCount(const CEtikorDoc& doc);
@@ -38,12 +47,13 @@ inline constexpr int kPdfResolution = 1200;
 
 // One sheet on white, at dpi dots per inch (and tagged with it, so the
 // painter's logical resolution is dpi). Null when the paper size gives no
-// pixels or the image cannot be allocated.
+// pixels or more than kMaxSheetPixels, or the image cannot be allocated.
 [[nodiscard]] QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi);
 
 // The document's sheets as a PDF at path, one sheet per page. The page is
 // the stored paper size (whole points, as PDF writers store it), without
-// margins, so the sheet's own offsets place the labels. Text stays text (font
+// margins, so the sheet's own offsets place the labels. A paper size no
+// PDF page can have is refused with a message. Text stays text (font
 // subsets are embedded); the logo is stored once however many labels show it.
 bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress = {});
 

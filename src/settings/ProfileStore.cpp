@@ -24,10 +24,11 @@ qint64 MonotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// QSettings reads its file as it is made, with a blocking open and up to
-// the end: a FIFO in the profile's place would hang it, a link to a device
-// such as /dev/zero would never end. Only an absent path, a regular file or
-// a directory (which it fails to open at once) is safe to hand it.
+// QSettings opens its file for reading as it is made, and waits: a FIFO in
+// the profile's place hangs it. It saves through a symbolic link by putting
+// a new file in place of the link's target: a link to a device would have
+// the device replaced. Only an absent path, a regular file or a directory
+// (which it fails to open at once, and never replaces) is safe to hand it.
 bool SafeForQSettings(const QByteArray& path)
 {
     struct stat st {};

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void pngTextScalesWithDpi();
     void failureKeepsOutputs_data();
     void failureKeepsOutputs();
+    void sheetTooLargeRefused_data();
+    void sheetTooLargeRefused();
     void usageErrors_data();
     void usageErrors();
 
@@ -352,6 +354,47 @@ void TestExportCommands::failureKeepsOutputs()
     // No half file and no temporary left behind.
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(dir + QStringLiteral("/a1")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), beforeA1);
+}
+
+void TestExportCommands::sheetTooLargeRefused_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    const QStringList pdf{"--pdf", "{dir}/old.pdf", "{labels}"};
+    QTest::newRow("pdf: paper 6 m wide") << 6000.f << 200.f << pdf << "超出 PDF 页面的范围";
+    QTest::newRow("pdf: paper 1 mm high") << 100.f << 1.f << pdf << "超出 PDF 页面的范围";
+    QTest::newRow("pdf: paper 1e30 mm") << 1e30f << 1e30f << pdf << "超出 PDF 页面的范围";
+    // 3 m square at 300 dpi: 1.25 billion pixels, 5 GiB of image.
+    QTest::newRow("png: too many pixels")
+        << 3000.f << 3000.f << QStringList{"--png", "{dir}/s%d.png", "--dpi", "300", "{labels}"} << "图像太大";
+}
+
+void TestExportCommands::sheetTooLargeRefused()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    LayoutSettings settings;
+    settings.m_pageCx = width;
+    settings.m_pageCy = height;
+    SaveLayoutSettings(settings);
+    const QString dir = m_dir->path();
+    const QByteArray oldPdf = "%PDF-1.4 an older export";
+    ReplaceFile(dir + QStringLiteral("/old.pdf"), oldPdf);
+    const QString labels = WriteLabels(20);
+    for (QString& argument : arguments)
+        argument.replace(QLatin1String("{dir}"), dir).replace(QLatin1String("{labels}"), labels);
+    const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const Run run = Etikor(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
+    QCOMPARE(ReadFile(dir + QStringLiteral("/old.pdf")), oldPdf);
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 void TestExportCommands::usageErrors_data()

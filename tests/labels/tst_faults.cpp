@@ -123,10 +123,11 @@ QByteArray FixedFields(int width, int count)
     return bytes;
 }
 
+// A file's modification and status-change times to the nanosecond, and its mode.
 struct Times
 {
-    timespec mtime {};
-    timespec ctime {};
+    QString modified;
+    QString changed;
     mode_t mode = 0;
 };
 
@@ -135,12 +136,8 @@ Times StatTimes(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return Times{st.st_mtim, st.st_ctim, st.st_mode};
-}
-
-QString Describe(const timespec& t)
-{
-    return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0'));
+    const auto text = [](auto t) { return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0')); };
+    return Times{text(st.st_mtim), text(st.st_ctim), st.st_mode};
 }
 
 } // namespace
@@ -458,8 +455,8 @@ void TestFaults::labelFileIsNeverWritten()
 
     QCOMPARE(ReadFile(path), bytes);
     const Times after = StatTimes(path);
-    QCOMPARE(Describe(after.mtime), Describe(before.mtime));
-    QCOMPARE(Describe(after.ctime), Describe(before.ctime));
+    QCOMPARE(after.modified, before.modified);
+    QCOMPARE(after.changed, before.changed);
     QCOMPARE(after.mode, before.mode);
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QtMath>
 #include <QtTest>
 
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void lineBreaks_data();
     void lineBreaks();
     void longLineIsCutNotWrapped();
+    void veryLongLineDrawsAsWhole_data();
+    void veryLongLineDrawsAsWhole();
     void clippedToRect_data();
     void clippedToRect();
     void keepsCallerClipAndState();
@@ -204,6 +207,71 @@ void TestLabelText::longLineIsCutNotWrapped()
     QVERIFY(HasInk(image, QRect(rect.right() - 4, rect.top(), 5, metrics.height()), kWhite));
     QVERIFY(!HasInk(image, QRect(rect.left(), rect.top() + metrics.height(), rect.width(), 2 * metrics.height()),
                     kWhite));
+}
+
+void TestLabelText::veryLongLineDrawsAsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction"); // the painter's
+
+    const QString latin = QStringLiteral("Mg 7").repeated(25000);
+    const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+    const Qt::LayoutDirection none = Qt::LayoutDirectionAuto;
+    QTest::newRow("Latin") << latin << none;
+    QTest::newRow("Chinese") << QString(100000, u'长') << none;
+    QTest::newRow("zero-width characters before the text") << u'A' + QString(5000, QChar(0x200B)) + latin << none;
+    QTest::newRow("right to left far past the edge") << latin + hebrew << none;
+    QTest::newRow("right to left at the start, painter left to right") << hebrew + u' ' + latin << Qt::LeftToRight;
+    QTest::newRow("underline markers") << QStringLiteral("&M&&") + latin + QStringLiteral("&x") << none;
+    QTest::newRow("surrogate pairs") << QStringLiteral("\U0001F600").repeated(50000) << none;
+}
+
+void TestLabelText::veryLongLineDrawsAsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    // Only the start of a line this long can reach the rectangle: what is
+    // drawn must be what drawing the whole line would give.
+    const QRect rect(7, 5, 200, 70);
+    QImage actual = MakeImage(kRed);
+    PaintOn(actual, kBlack, [&](QPainter& painter) {
+        painter.setLayoutDirection(direction);
+        DrawLabelText(painter, rect, text);
+    });
+
+    QImage expected = MakeImage(kRed);
+    PaintOn(expected, kBlack, [&](QPainter& painter) {
+        painter.setLayoutDirection(direction);
+        const QFontMetrics metrics(painter.font(), painter.device());
+        QString shown = text;
+        std::optional<int> underlined;
+        if (shown.startsWith(u'&')) {
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+            underlined = 0;
+        }
+        painter.setClipRect(rect);
+        painter.fillRect(QRect(rect.left(), rect.top(), metrics.horizontalAdvance(shown), metrics.height()), Qt::white);
+        if (!underlined) {
+            painter.drawText(QPoint(rect.left(), rect.top() + metrics.ascent()), shown);
+            return;
+        }
+        // An underlined first character, the rest plain.
+        QTextLayout layout(shown, painter.font(), painter.device());
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = 1;
+        range.format.setFontUnderline(true);
+        layout.setFormats({range});
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(shown.size()));
+        line.setPosition(QPointF(0, metrics.ascent() - line.ascent()));
+        layout.endLayout();
+        layout.draw(&painter, QPointF(rect.left(), rect.top()));
+    });
+    QVERIFY(HasInk(actual, rect, kRed));
+    QVERIFY(SameImage(actual, expected));
 }
 
 void TestLabelText::clippedToRect_data()
@@ -406,24 +474,29 @@ void TestLabelText::repeatedTextDrawsAlike_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Qt::LayoutDirection>("direction"); // the painter's
+    QTest::addColumn<bool>("fontLines"); // a font underlined and struck out
 
     // Texts no other test draws, so the first draw here is a fresh one.
     const Qt::LayoutDirection none = Qt::LayoutDirectionAuto;
-    QTest::newRow("plain") << QStringLiteral("Repeated 12") << none;
-    QTest::newRow("Chinese and Latin") << QStringLiteral("重复 9.90元") << none;
-    QTest::newRow("lines") << QStringLiteral("Rp\r\nCd\n\nEf") << none;
-    QTest::newRow("underline markers") << QStringLiteral("R&p\n重&复") << none;
-    QTest::newRow("tab and trailing blanks") << QStringLiteral("R\tp  ") << none;
-    QTest::newRow("line separator") << QStringLiteral("R\u2028p") << none;
-    QTest::newRow("more lines than fit") << QStringLiteral("R1\nR2\nR3\nR4\nR5\nR6\nR7\nR8") << none;
-    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rp") << none;
-    QTest::newRow("right to left, painter left to right") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rq") << Qt::LeftToRight;
+    QTest::newRow("plain") << QStringLiteral("Repeated 12") << none << false;
+    QTest::newRow("Chinese and Latin") << QStringLiteral("重复 9.90元") << none << false;
+    QTest::newRow("lines") << QStringLiteral("Rp\r\nCd\n\nEf") << none << false;
+    QTest::newRow("underline markers") << QStringLiteral("R&p\n重&复") << none << false;
+    QTest::newRow("tab and trailing blanks") << QStringLiteral("R\tp  ") << none << false;
+    QTest::newRow("line separator") << QStringLiteral("R\u2028p") << none << false;
+    QTest::newRow("more lines than fit") << QStringLiteral("R1\nR2\nR3\nR4\nR5\nR6\nR7\nR8") << none << false;
+    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rp") << none << false;
+    QTest::newRow("right to left, painter left to right")
+        << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rq") << Qt::LeftToRight << false;
+    QTest::newRow("font lines, right to left, painter left to right")
+        << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Rs\nRt") << Qt::LeftToRight << true;
 }
 
 void TestLabelText::repeatedTextDrawsAlike()
 {
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, fontLines);
 
     // A title is drawn on every label; from its second draw on it comes
     // from the kept layout, which must give the same pixels (and fill).
@@ -431,6 +504,10 @@ void TestLabelText::repeatedTextDrawsAlike()
     const auto draw = [&] {
         QImage image = MakeImage(kRed);
         PaintOn(image, kBlack, [&](QPainter& painter) {
+            QFont font = painter.font();
+            font.setUnderline(fontLines);
+            font.setStrikeOut(fontLines);
+            painter.setFont(font);
             painter.setLayoutDirection(direction);
             DrawLabelText(painter, rect, text);
         });

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "RecordingSink.h"
 
+#include "app/EtikorView.h"
 #include "app/PrintController.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -298,11 +300,6 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     CRecordingSink sink;
     const QString exported = m_dir->filePath(tag + QStringLiteral("-exported.pdf"));
     const bool pdf = ExportPdf(doc, exported);
-    const float paperWidth = ReadLayoutFloat(LayoutKeys::kPageCx);
-    const float paperHeight = ReadLayoutFloat(LayoutKeys::kPageCy);
-    if (!exports && std::isfinite(paperWidth) && std::isfinite(paperHeight) && paperWidth > 0 && paperHeight > 0)
-        QEXPECT_FAIL("", "ExportPdf takes any finite positive paper: 1e30 mm gives a Letter page, 1e-30 mm a page "
-                         "0 pt high (src/render/SheetExport.cpp, reported)", Continue);
     QCOMPARE(pdf, exports);
     QCOMPARE(QFileInfo::exists(exported), pdf);
     QCOMPARE(sink.warnings.size(), pdf ? 0 : 1);
@@ -440,6 +437,9 @@ void TestLyingSettings::lies_data()
     font.lfWeight = -5;
     lie("font width 1, weight negative", {{kLogFont, font.ToBytes()}}, true, true, true, kSanePages, true);
 
+    // A title too long for any label: only what can reach its rectangle is laid out.
+    lie("title of 1 MiB", {{kTitle, QString(1 << 20, u'长')}}, true, true, true, kSanePages, true);
+
     // Logos that are no logos: the labels show without one.
     for (const char* kind : {"directory", "text.png", "huge-header.png", "huge-header.bmp", "sparse.png",
                              "sparse-header.bmp"})
@@ -489,6 +489,15 @@ void TestLyingSettings::lies()
         QCOMPARE(HasInk(PaintScreen(doc)), screen);
         QCOMPARE(HasInk(PaintFirstSheet(doc)), sheet);
     }
+    {
+        // The view sizes its scroll bars from the same values, at the top and the bottom.
+        CEtikorView view(&doc);
+        view.resize(500, 400);
+        QVERIFY(!view.grab().isNull());
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        QVERIFY(!view.grab().isNull());
+    }
     CHECKED(CheckOutputs(doc, kSanePages, exports, QStringLiteral("before")));
 
     // An import made under the lie.
@@ -510,7 +519,7 @@ void TestLyingSettings::corruptProfile_data()
     QTest::newRow("cut inside a byte value") << "cutValue";
     QTest::newRow("a directory in its place") << "directory";
     QTest::newRow("a FIFO in its place") << "fifo";
-    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("a symbolic link to a FIFO") << "fifoLink";
     QTest::newRow("a symbolic link to itself") << "loop";
     QTest::newRow("no read permission") << "unreadable";
 }
@@ -540,8 +549,11 @@ void TestLyingSettings::corruptProfile()
         QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == QLatin1String("zero")) {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("fifoLink")) {
+        // Never a link to a device: a save through it would replace the device.
+        const QString fifo = m_dir->filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
     } else if (kind == QLatin1String("loop")) {
         QVERIFY(QFile::link(path, path));
     } else if (kind == QLatin1String("unreadable")) {
@@ -571,12 +583,14 @@ void TestLyingSettings::corruptProfile()
     SaveLayoutSettings(next);
     QCOMPARE(Image(LoadLayoutSettings()), Image(next)); // this run goes on with what it saved
 
-    if (kind == QLatin1String("directory") || kind == QLatin1String("fifo") || kind == QLatin1String("zero")) {
+    if (kind == QLatin1String("directory") || kind.startsWith(QLatin1String("fifo"))) {
         // What is no file is left as it is, and nothing is put beside it.
         const QFileInfo info(path);
-        QCOMPARE(info.isDir(), kind == QLatin1String("directory"));
-        QCOMPARE(info.isSymLink(), kind == QLatin1String("zero"));
-        QVERIFY(!info.isFile() || info.isSymLink());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(S_ISDIR(st.st_mode), kind == QLatin1String("directory"));
+        QCOMPARE(S_ISFIFO(st.st_mode), kind != QLatin1String("directory"));
+        QCOMPARE(info.isSymLink(), kind == QLatin1String("fifoLink"));
         QCOMPARE(QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{info.fileName()});
         CSettingsAccessor::Bind(&m_profile->Store());
@@ -660,6 +674,14 @@ static void CapAddressSpace()
     if (::setrlimit(RLIMIT_AS, &limit) != 0)
         qWarning("cannot cap the address space");
 #endif
+}
+
+// Under AddressSanitizer an allocation that cannot be had aborts instead of
+// failing; here it fails, as in a normal build, so the code's own handling
+// of it is what is tested. Options given in ASAN_OPTIONS still win.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
 }
 
 int main(int argc, char** argv)
