@@ -75,7 +75,7 @@ LayoutSettings LoadLayoutSettings()
     return s;
 }
 
-void SaveLayoutSettings(const LayoutSettings& s)
+bool SaveLayoutSettings(const LayoutSettings& s)
 {
     CProfileStore& store = CSettingsAccessor::Store();
     const QString& section = CSettingsAccessor::kSection;
@@ -94,5 +94,5 @@ void SaveLayoutSettings(const LayoutSettings& s)
     store.WriteProfileBinary(section, LayoutKeys::kImageRect, s.m_imageRect.ToBytes());
     store.WriteProfileBinary(section, LayoutKeys::kTitleRect, s.m_titleRect.ToBytes());
     store.WriteProfileBinary(section, LayoutKeys::kContextRect, s.m_contextRect.ToBytes());
-    store.Flush();
+    return store.Flush();
 }

@@ -69,6 +69,7 @@ struct LayoutSettings
 [[nodiscard]] LabelRect ReadLabelRect(const QString& key);
 
 // The whole record, read and written in its field order. The save writes all
-// fifteen keys, changed or not, then puts the profile on disk.
+// fifteen keys, changed or not, then puts the profile on disk; false when
+// the profile file could not take them (they still hold for this run).
 [[nodiscard]] LayoutSettings LoadLayoutSettings();
-void SaveLayoutSettings(const LayoutSettings& settings);
+bool SaveLayoutSettings(const LayoutSettings& settings);

@@ -49,6 +49,7 @@ CProfileStore::CProfileStore(const QString& filePath)
     if (!SafeForQSettings(m_encodedPath)) {
         m_snapshotDir = std::make_unique<QTemporaryDir>();
         settingsPath = m_snapshotDir->filePath(QStringLiteral("unusable-profile.conf"));
+        m_usable = false;
     }
     m_settings = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
     // Only this file counts: no organisation-wide or system-wide fallbacks.
@@ -97,7 +98,7 @@ void CProfileStore::RefreshIfChangedOnDisk() const
         return;
     // Someone (another instance, a hand edit, our own Flush) changed the
     // file: write out what is pending here, then read the file again.
-    m_settings->sync();
+    SyncToDisk();
     m_seen = StatFile();
     m_cache.clear();
     m_removedSections.clear();
@@ -110,6 +111,16 @@ void CProfileStore::RefreshIfChangedOnDisk() const
 // same size within the same millisecond (another instance saving one float,
 // say) would go unseen for good. So reads come from a copy of the file under
 // a name no QSettings has seen before, parsed afresh.
+// Whether the file took the changes is seen by its being replaced: QSettings
+// keeps reporting a failed write even after later ones succeed.
+void CProfileStore::SyncToDisk() const
+{
+    const FileIdentity before = StatFile();
+    m_settings->sync();
+    if (m_unsaved && m_usable && StatFile() != before)
+        m_unsaved = false;
+}
+
 void CProfileStore::TakeSnapshot() const
 {
     m_snapshot.reset();
@@ -194,6 +205,7 @@ void CProfileStore::Store(const QString& section, const QString& key, const QVar
 {
     RefreshIfChangedOnDisk();
     m_settings->setValue(section + u'/' + key, value);
+    m_unsaved = true;
     m_cache.insert(std::pair<QString, QString>(section, key), value);
 }
 
@@ -217,14 +229,16 @@ void CProfileStore::RemoveSection(const QString& section)
 {
     RefreshIfChangedOnDisk();
     m_settings->remove(section);
+    m_unsaved = true;
     m_cache.clear();
     m_removedSections.insert(section);
 }
 
-void CProfileStore::Flush()
+bool CProfileStore::Flush()
 {
     // The file's identity changes when something was written, so the next
     // read takes a fresh copy of what is now on disk.
-    m_settings->sync();
+    SyncToDisk();
     g_flushGeneration.fetch_add(1, std::memory_order_relaxed);
+    return !m_unsaved;
 }

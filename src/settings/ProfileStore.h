@@ -53,7 +53,10 @@ public:
     void RemoveSection(const QString& section);
 
     // Writes pending changes to disk (atomically, through a temporary file).
-    void Flush();
+    // False when the profile file does not hold them afterwards: it could
+    // not be read or written, or it is nothing QSettings can use safely (the
+    // changes then live only in this run).
+    bool Flush();
 
 private:
     struct FileIdentity
@@ -66,6 +69,7 @@ private:
 
     [[nodiscard]] FileIdentity StatFile() const;
     void RefreshIfChangedOnDisk() const;
+    void SyncToDisk() const;
     void TakeSnapshot() const;
     [[nodiscard]] QVariant Value(const QString& section, const QString& key) const;
     void Store(const QString& section, const QString& key, const QVariant& value);
@@ -73,6 +77,8 @@ private:
     QString m_filePath;
     QByteArray m_encodedPath;
     std::unique_ptr<QSettings> m_settings; // writes go here
+    bool m_usable = true; // m_settings works on the profile file itself
+    mutable bool m_unsaved = false; // written here, not yet in the profile file
     // Reads come from a private copy of the file, taken when the file changes.
     mutable std::unique_ptr<QTemporaryDir> m_snapshotDir;
     mutable std::unique_ptr<QSettings> m_snapshot;

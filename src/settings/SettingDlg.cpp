@@ -4,10 +4,13 @@
 #include "render/FontFromLogFont.h"
 #include "settings/ColorRef.h"
 #include "settings/ColorShow.h"
+#include "settings/ProfileStore.h"
+#include "settings/SettingsAccessor.h"
 
 #include <QAbstractScrollArea>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -389,7 +392,12 @@ bool CSettingDlg::TakeAndSave()
 {
     if (!UpdateData(true))
         return false;
-    SaveLayoutSettings(Record());
+    // The new layout holds for this run either way; the user must know when
+    // the next start will not have it.
+    if (!SaveLayoutSettings(Record()))
+        s_showWarning(this, QCoreApplication::applicationName(),
+                      QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                          .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     Q_EMIT SettingsSaved();
     return true;
 }

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void saveRepaintsActiveView();
     void saveWithoutView_data();
     void saveWithoutView();
+    void failedSaveIsReported();
     void browse_data();
     void browse();
     void fontName_data();
@@ -461,6 +462,27 @@ void TestSettingDlg::saveWithoutView()
     Click(dlg, "1");
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(saved.size(), 2);
+}
+
+void TestSettingDlg::failedSaveIsReported()
+{
+    // The profile's folder cannot be made while a file has its name.
+    const QString folder = QFileInfo(m_profile->FilePath()).absolutePath();
+    QDir().rmpath(folder);
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    CSettingDlg dlg;
+    QSignalSpy saved(&dlg, &CSettingDlg::SettingsSaved);
+    Box(dlg, "1013")->setText("42");
+    Click(dlg, "1");
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(LoadLayoutSettings().m_pageCx, 42.0f); // in effect for this run
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY(m_warnings[0].text.contains(m_profile->FilePath()));
+    QVERIFY(m_warnings[0].text.contains(QStringLiteral("下次启动时不会保留")));
 }
 
 void TestSettingDlg::browse_data()

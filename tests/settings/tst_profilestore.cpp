@@ -36,6 +36,7 @@ private Q_SLOTS:
     void seesOtherStoreFlush();
     void seesFileChangedOnDisk_data();
     void seesFileChangedOnDisk();
+    void flushSaysWhetherSaved();
 
 private:
     std::unique_ptr<CTempProfile> m_profile;
@@ -308,6 +309,30 @@ void TestProfileStore::seesFileChangedOnDisk()
     // Changes from outside the process are looked for at most once per recheck interval.
     QThread::usleep(CProfileStore::kRecheckIntervalNs / 1000 + 1000);
     QCOMPARE(store.GetProfileInt(kSection, key, -1), expected);
+}
+
+void TestProfileStore::flushSaysWhetherSaved()
+{
+    // The profile's folder cannot be made while a file has its name (this
+    // holds for root too).
+    const QString folder = QFileInfo(m_profile->FilePath()).absolutePath();
+    QDir().rmpath(folder);
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    CProfileStore store(m_profile->FilePath());
+    store.WriteProfileInt(kSection, QStringLiteral("first"), 1);
+    QVERIFY(!store.Flush());
+    QCOMPARE(store.GetProfileInt(kSection, QStringLiteral("first"), -1), 1); // still holds for this run
+
+    // Once the disk takes it again, the next save succeeds and writes everything.
+    QVERIFY(QFile::remove(folder));
+    store.WriteProfileInt(kSection, QStringLiteral("second"), 2);
+    QVERIFY(store.Flush());
+    const QSettings file(m_profile->FilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value(kSection + QStringLiteral("/first")).toInt(), 1);
+    QCOMPARE(file.value(kSection + QStringLiteral("/second")).toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
