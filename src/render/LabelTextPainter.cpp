@@ -149,14 +149,15 @@ QStringView Prefix(QStringView line, qsizetype count)
 // first 16,384 characters.
 QStringView ReachablePart(const QPainter& painter, const QFontMetrics& metrics, qint64 width, QStringView line)
 {
-    constexpr qsizetype kShortLine = 512;
+    constexpr qsizetype kShortLine = 256;
     constexpr qsizetype kReorderedCut = 16384;
-    qsizetype cut = std::max<qsizetype>(kShortLine, qsizetype(std::min<qint64>(width, kReorderedCut)) * 2);
-    if (line.size() <= cut)
+    if (line.size() <= kShortLine)
         return line;
     if (painter.layoutDirection() == Qt::RightToLeft)
-        return Prefix(line, std::max(cut, kReorderedCut));
-    for (;; cut *= 2) {
+        return Prefix(line, kReorderedCut);
+    // Doubled until it passes the edge: the measuring costs at most twice
+    // what the line drawn costs.
+    for (qsizetype cut = kShortLine;; cut *= 2) {
         const QStringView part = Prefix(line, cut);
         if (part.size() == line.size())
             return line;
@@ -207,11 +208,22 @@ template <typename Line>
 void ForEachLine(const QString& text, Line&& line)
 {
     const QStringView all(text);
+    // The next CR and the next LF are each searched for only once passed,
+    // so finding the line ends is one pass over the text however many lines
+    // it has (-1: there is none left).
+    qsizetype nextCr = -2;
+    qsizetype nextLf = -2;
     qsizetype start = 0;
     for (int index = 0;; ++index) {
-        qsizetype end = start;
-        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
-            ++end;
+        if (nextCr != -1 && nextCr < start)
+            nextCr = all.indexOf(u'\r', start);
+        if (nextLf != -1 && nextLf < start)
+            nextLf = all.indexOf(u'\n', start);
+        qsizetype end = all.size();
+        if (nextCr >= 0)
+            end = nextCr;
+        if (nextLf >= 0 && nextLf < end)
+            end = nextLf;
         if (!line(index, all.sliced(start, end - start)) || end == all.size())
             return;
         start = end + 1;

@@ -259,6 +259,12 @@ void TestLyingSettings::init()
 
 void TestLyingSettings::cleanup()
 {
+    // Back to the sane layout before the profile is written out: QSettings
+    // escapes a value one character at a time, growing its buffer as it
+    // goes, and under AddressSanitizer every growth copies, so the longest
+    // lie would take minutes to write.
+    if (m_profile)
+        SaveLayoutSettings(m_sane);
     m_dir.reset();
     m_profile.reset();
 }
@@ -438,7 +444,7 @@ void TestLyingSettings::lies_data()
     lie("font width 1, weight negative", {{kLogFont, font.ToBytes()}}, true, true, true, kSanePages, true);
 
     // A title too long for any label: only what can reach its rectangle is laid out.
-    lie("title of 1 MiB", {{kTitle, QString(1 << 20, u'长')}}, true, true, true, kSanePages, true);
+    lie("title of 1 Mi characters", {{kTitle, QString(1 << 20, u'长')}}, true, true, true, kSanePages, true);
 
     // Logos that are no logos: the labels show without one.
     for (const char* kind : {"directory", "text.png", "huge-header.png", "huge-header.bmp", "sparse.png",
