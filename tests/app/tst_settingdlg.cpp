@@ -466,12 +466,7 @@ void TestSettingDlg::saveWithoutView()
 
 void TestSettingDlg::failedSaveIsReported()
 {
-    // The profile's folder cannot be made while a file has its name.
-    const QString folder = QFileInfo(m_profile->FilePath()).absolutePath();
-    QDir().rmpath(folder);
-    QFile blocker(folder);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(!m_profile->BlockProfileFolder().isEmpty());
 
     CSettingDlg dlg;
     QSignalSpy saved(&dlg, &CSettingDlg::SettingsSaved);

@@ -3,6 +3,9 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +33,19 @@ public:
     [[nodiscard]] QString FilePath() const { return CProfileStore::UserProfilePath(); }
     [[nodiscard]] QString ConfigHome() const { return m_dir.path(); }
     [[nodiscard]] CProfileStore& Store() { return *m_store; }
+
+    // Puts a regular file where the profile's folder goes, so no save can
+    // reach the disk (this holds for root too). Returns the folder's path,
+    // empty when the file could not be made.
+    [[nodiscard]] QString BlockProfileFolder() const
+    {
+        const QString folder = QFileInfo(FilePath()).absolutePath();
+        QDir().rmpath(folder);
+        QFile blocker(folder);
+        if (!blocker.open(QIODevice::WriteOnly))
+            return {};
+        return folder;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -313,13 +313,8 @@ void TestProfileStore::seesFileChangedOnDisk()
 
 void TestProfileStore::flushSaysWhetherSaved()
 {
-    // The profile's folder cannot be made while a file has its name (this
-    // holds for root too).
-    const QString folder = QFileInfo(m_profile->FilePath()).absolutePath();
-    QDir().rmpath(folder);
-    QFile blocker(folder);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QString folder = m_profile->BlockProfileFolder();
+    QVERIFY(!folder.isEmpty());
 
     CProfileStore store(m_profile->FilePath());
     store.WriteProfileInt(kSection, QStringLiteral("first"), 1);
