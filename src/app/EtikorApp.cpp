@@ -131,11 +131,8 @@ bool CEtikorApp::PrintFromCommandLine()
         printer.setPrinterName(standard.printerName());
     }
 
-    if (!m_mainFrame->PrintController().PrintDirect(*document)) {
-        Messages::Warning(QStringLiteral("无法在打印机“%1”上打印。").arg(printer.printerName()));
-        return false;
-    }
-    return true;
+    // A failed job has been reported, naming the printer.
+    return m_mainFrame->PrintController().PrintDirect(*document);
 }
 
 int CEtikorApp::ExitInstance()

@@ -1,10 +1,13 @@
 #include "app/PrintController.h"
 
 #include "app/EtikorView.h"
+#include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetPainter.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QPrintDialog>
@@ -41,6 +44,12 @@ int CPrintController::PageCount(const CEtikorDoc& document)
     return int(std::clamp<std::uint32_t>(document.m_nPages, 1, INT_MAX));
 }
 
+QString CPrintController::PrinterLabel(const QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
+}
+
 bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to, CEtikorView* view,
                                   const QPageRanges& only)
 {
@@ -48,22 +57,42 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     from = std::clamp(from, 1, last);
     to = std::clamp(to, from, last);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
+    const auto failedOn = [&printer](int page) {
+        Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(PrinterLabel(printer)).arg(page));
         return false;
+    };
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(PrinterLabel(printer)));
+        return false;
+    }
     const CSheetPainter sheets(document);
-    bool first = true;
+    int painted = 0;
     for (int page = from; page <= to; ++page) {
         if (!only.isEmpty() && !only.contains(page))
             continue;
-        if (!first && !printer.newPage())
-            return false;
-        first = false;
+        // A failed write (a full disk) shows here first, as the previous page goes out.
+        if (painted != 0 && !printer.newPage())
+            return failedOn(page);
+        painted = page;
         if (view)
             view->m_nPrintPage = page - 1;
         sheets.PaintSheet(painter, page - 1);
     }
-    return painter.end();
+    // The last page goes out only when the job ends.
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return failedOn(std::max(painted, from));
+    return true;
+}
+
+bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, CEtikorView* view)
+{
+    const int pages = PageCount(document);
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return PrintPages(printer, document, 1, pages, view);
+    // "1,3" is pages 1 and 3, not 1 to 3.
+    return PrintPages(printer, document, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()), view,
+                      printer.pageRanges());
 }
 
 void CPrintController::OnFilePrint(CEtikorDoc& document, CEtikorView* view)
@@ -76,19 +105,8 @@ void CPrintController::OnFilePrint(CEtikorDoc& document, CEtikorView* view)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (s_runPrintDialog(dialog) != QDialog::Accepted)
-        return;
-
-    int from = 1;
-    int to = pages;
-    QPageRanges ranges;
-    if (m_printer->printRange() == QPrinter::PageRange && m_printer->fromPage() > 0) {
-        from = m_printer->fromPage();
-        to = std::max(from, m_printer->toPage());
-        // "1,3" is pages 1 and 3, not 1 to 3.
-        ranges = m_printer->pageRanges();
-    }
-    PrintPages(*m_printer, document, from, to, view, ranges);
+    if (s_runPrintDialog(dialog) == QDialog::Accepted)
+        PrintChosenPages(*m_printer, document, view);
 }
 
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document, CEtikorView* view)
@@ -96,7 +114,14 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document, CEtikorView* vie
     QPrintPreviewDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document, view](QPrinter* printer) {
-        PrintPages(*printer, document, 1, PageCount(document), view);
+        // The preview itself draws into pictures and shows every page; any
+        // other engine is its Print button, after its own print dialog chose
+        // the pages.
+        const QPaintEngine* engine = printer->paintEngine();
+        if (engine && engine->type() == QPaintEngine::Picture)
+            PrintPages(*printer, document, 1, PageCount(document), view);
+        else
+            PrintChosenPages(*printer, document, view);
     });
     s_runPreview(dialog);
 }

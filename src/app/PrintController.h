@@ -41,15 +41,23 @@ public:
     [[nodiscard]] static int PageCount(const CEtikorDoc& document);
 
     // Paints the pages from..to (counted from 1, clamped to the document's
-    // pages) on the printer. False when the printer could not be started.
-    // With ranges given, only the pages they hold are printed.
+    // pages) on the printer. With ranges given, only the pages they hold are
+    // printed. A job that cannot start or fails on a page is reported through
+    // the message path, naming the printer, and gives false.
     static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
                            CEtikorView* view = nullptr, const QPageRanges& only = {});
+    // The pages the printer's range holds, as a print dialog left it; every
+    // page when it holds none.
+    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, CEtikorView* view = nullptr);
+
+    // What a message calls the printer: the file it writes, if it writes one.
+    [[nodiscard]] static QString PrinterLabel(const QPrinter& printer);
 
     // File > Print: the print dialog with the range preset to every page,
     // then the chosen pages. Nothing when the user cancels.
     void OnFilePrint(CEtikorDoc& document, CEtikorView* view);
-    // File > Print preview: the same pages in a preview window.
+    // File > Print preview: every page in a preview window; its Print button
+    // prints the pages its print dialog chose.
     void OnFilePrintPreview(CEtikorDoc& document, CEtikorView* view);
     // File > Print set-up: chooses the printer and its options for later use.
     void OnFilePrintSetup();

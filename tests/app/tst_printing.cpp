@@ -1,3 +1,4 @@
+#include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
 
@@ -13,9 +14,13 @@
 #include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -57,6 +62,43 @@ QStringList Labels(int from, int to)
     return labels;
 }
 
+// Presses the preview's own Print button and answers the print dialog it
+// opens, as a user would: with pages from..to chosen when from is positive.
+// False when the button or the dialog's page fields were not there.
+bool PrintFromPreview(QPrintPreviewDialog& preview, int from = 0, int to = 0)
+{
+    QAction* print = nullptr;
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            print = action;
+    }
+    if (!print)
+        return false;
+    bool answered = false;
+    // Runs inside the print dialog's own event loop.
+    QTimer::singleShot(0, &preview, [&] {
+        auto* dialog = preview.findChild<QPrintDialog*>();
+        if (!dialog)
+            return;
+        if (from > 0) {
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            if (!range || !first || !last) {
+                dialog->reject();
+                return;
+            }
+            range->setChecked(true);
+            first->setValue(from);
+            last->setValue(to);
+        }
+        answered = true;
+        dialog->accept();
+    });
+    print->trigger();
+    return answered;
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -74,7 +116,10 @@ private Q_SLOTS:
     void printCommandPrintsChosenRange();
     void printCommandCancelledPrintsNothing();
     void printDialogCarriesWholePageCount();
-    void previewPaintsEveryPage();
+    void previewShowsEveryPagePrintsChosenRange_data();
+    void previewShowsEveryPagePrintsChosenRange();
+    void failedJobNamesPrinter_data();
+    void failedJobNamesPrinter();
     void printSetupChoiceUsedByLaterPrints();
     void commandLinePrintFailuresEndWithMessage_data();
     void commandLinePrintFailuresEndWithMessage();
@@ -229,18 +274,112 @@ void TestPrinting::printDialogCarriesWholePageCount()
     QCOMPARE(toPage, 70000);
 }
 
-void TestPrinting::previewPaintsEveryPage()
+void TestPrinting::previewShowsEveryPagePrintsChosenRange_data()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    const QString pdf = PdfPrinterTo(printer, QStringLiteral("preview.pdf"));
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::newRow("2-3") << 2 << 3 << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("1-1") << 1 << 1 << QList<QStringList> {Labels(0, 15)};
+}
+
+void TestPrinting::previewShowsEveryPagePrintsChosenRange()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<QStringList>, pages);
+    QString pdf;
+    int shown = -1;
+    bool printed = false;
     CPrintController::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-        // What the preview widget asks for, drawn into a file instead of the screen.
-        Q_EMIT dialog.paintRequested(&printer);
-        return int(QDialog::Accepted);
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("preview.pdf"));
+        // A range an earlier print left on the printer must not narrow the preview.
+        dialog.printer()->setPrintRange(QPrinter::PageRange);
+        dialog.printer()->setFromTo(3, 3);
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            shown = preview->pageCount();
+        }
+        printed = PrintFromPreview(dialog, from, to);
+        return dialog.result();
     };
     m_frame->Action(CommandId::FilePrintPreview)->trigger();
-    QCOMPARE(PageCount(pdf), 3);
-    QCOMPARE(LabelsOnPage(pdf, 3), Labels(32, 39));
+    QCOMPARE(shown, 3);
+    QVERIFY(printed);
+    QCOMPARE(PageCount(pdf), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(LabelsOnPage(pdf, i + 1), pages[i]);
+}
+
+void TestPrinting::failedJobNamesPrinter_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message"); // a pattern; %1 is the output file
+    const QString cannotStart = QStringLiteral("^打印机“%1”无法开始打印作业。$");
+    // The full disk shows once the first pages have been written out.
+    const QString failedPage = QStringLiteral("^打印到打印机“%1”时第 (\\d+) 页出错。$");
+    const QString noFolder = QStringLiteral("@DIR@/没有/out.pdf");
+    const QString fullDisk = QStringLiteral("/dev/full");
+    QTest::newRow("print, no such folder") << "print" << noFolder << cannotStart;
+    QTest::newRow("print, disk full") << "print" << fullDisk << failedPage;
+    QTest::newRow("preview, no such folder") << "preview" << noFolder << cannotStart;
+    QTest::newRow("preview, disk full") << "preview" << fullDisk << failedPage;
+    // What -p and -pt run; they end with status 1 when it fails.
+    QTest::newRow("direct, no such folder") << "direct" << noFolder << cannotStart;
+    QTest::newRow("direct, disk full") << "direct" << fullDisk << failedPage;
+}
+
+void TestPrinting::failedJobNamesPrinter()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    output.replace(QStringLiteral("@DIR@"), m_dir->path());
+
+    // Forty sheets, so the full disk shows before the job ends.
+    QByteArray content;
+    for (int i = 0; i < 640; ++i)
+        content += QStringLiteral("L%1\n").arg(i).toUtf8();
+    const QString labels = m_dir->filePath(QStringLiteral("forty-sheets.etk"));
+    ReplaceFile(labels, content);
+    QVERIFY(m_frame->OpenFile(labels));
+    CEtikorDoc* document = m_frame->ActiveDocument();
+    QCOMPARE(document->m_nPages, 40u);
+    const auto printTo = [&output](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+    };
+
+    CRecordingSink sink;
+    if (route == QLatin1String("print")) {
+        CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+            printTo(*dialog.printer());
+            return int(QDialog::Accepted);
+        };
+        m_frame->Action(CommandId::FilePrint)->trigger();
+    } else if (route == QLatin1String("preview")) {
+        bool printed = false;
+        CPrintController::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+            printTo(*dialog.printer());
+            printed = PrintFromPreview(dialog);
+            return dialog.result();
+        };
+        m_frame->Action(CommandId::FilePrintPreview)->trigger();
+        QVERIFY(printed);
+    } else {
+        printTo(m_frame->PrintController().Printer());
+        QVERIFY(!m_frame->PrintController().PrintDirect(*document));
+    }
+
+    QCOMPARE(sink.warnings.size(), 1);
+    const QRegularExpressionMatch match =
+        QRegularExpression(message.arg(QRegularExpression::escape(output))).match(sink.warnings.first());
+    QVERIFY2(match.hasMatch(), qPrintable(sink.warnings.first()));
+    if (match.lastCapturedIndex() == 1) {
+        const int page = match.captured(1).toInt();
+        QVERIFY2(page >= 2 && page <= 40, qPrintable(sink.warnings.first()));
+    }
 }
 
 void TestPrinting::printSetupChoiceUsedByLaterPrints()
