@@ -1,6 +1,6 @@
-// The label file reader against a plain byte-at-a-time loop over the same
-// rules and against memchr over the same bytes, on a generated 256 MiB file.
-// ETIKOR_BENCH_MB changes the size.
+// The label file reader, in both quote styles, against a plain
+// byte-at-a-time loop over the label rules and against memchr over the same
+// bytes, on a generated 256 MiB file. ETIKOR_BENCH_MB changes the size.
 
 #include "BenchData.h"
 #include "labels/CsvFile.h"
@@ -26,12 +26,13 @@ void SetThroughput(benchmark::State& state, std::uint64_t fields)
     state.counters["fields"] = double(fields);
 }
 
-void BM_CsvFile(benchmark::State& state)
+void ReadEveryField(benchmark::State& state, QuoteStyle style)
 {
     const std::unique_ptr<char[]> field(new char[CCsvFile::kFieldBufferSize]);
     std::uint64_t fields = 0;
     for (auto _ : state) {
         CCsvFile file;
+        file.SetQuoteStyle(style);
         if (!file.Open(g_path)) {
             state.SkipWithError("cannot open the generated file");
             return;
@@ -49,6 +50,10 @@ void BM_CsvFile(benchmark::State& state)
     }
     SetThroughput(state, fields);
 }
+
+void BM_CsvFile(benchmark::State& state) { ReadEveryField(state, QuoteStyle::Label); }
+// The same file read as a spreadsheet means it.
+void BM_CsvFileStandard(benchmark::State& state) { ReadEveryField(state, QuoteStyle::Standard); }
 
 // Reads the file in 4 MiB windows, as the reader does, and hands each to visit.
 template <typename Visit>
@@ -161,6 +166,7 @@ void BM_Memchr(benchmark::State& state)
 }
 
 BENCHMARK(BM_CsvFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvFileStandard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ByteAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memchr)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -54,11 +54,11 @@ public:
     int notices = 0;
 };
 
-// A label file whose bytes live in memory. The reader opens a real regular
-// file (a memfd, sized to the content, holding no data) and its reads come
-// through the read hook from the memory, so no input is written anywhere.
-// Reads can be cut short or fail, to move window boundaries and reach the
-// read-error path.
+// A label file whose bytes live in memory: a memfd holding the content, so
+// what the import looks at before the reader (a byte-order mark) sees it
+// too. The reader's reads come through the read hook, from whatever file it
+// reads (the memfd, or a converted copy), and can be cut short or fail, to
+// move window boundaries and reach the read-error path.
 class CServedFile
 {
 public:
@@ -76,8 +76,8 @@ public:
     // The file's content from the next read on; reads whole again, none failing.
     void Serve(std::string_view content)
     {
-        FUZZ_CHECK(::ftruncate(m_fd, off_t(content.size())) == 0);
-        m_content = content;
+        FUZZ_CHECK(::ftruncate(m_fd, 0) == 0);
+        FUZZ_CHECK(::pwrite(m_fd, content.data(), content.size(), 0) == ssize_t(content.size()));
         m_maxChunk = 0;
         m_failFrom = 0;
         m_calls = 0;
@@ -95,7 +95,7 @@ public:
 
     [[nodiscard]] const QString& Path() const { return m_path; }
 
-    static ssize_t ReadAt(int, void* buffer, std::size_t count, off_t offset)
+    static ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset)
     {
         CServedFile& self = *s_current;
         ++self.m_calls;
@@ -103,17 +103,14 @@ public:
             errno = EIO;
             return -1;
         }
-        if (offset < 0 || std::uint64_t(offset) >= self.m_content.size())
-            return 0;
-        std::size_t n = std::min(count, self.m_content.size() - std::size_t(offset));
+        std::size_t n = count;
         if (self.m_maxChunk != 0) {
             self.m_rng ^= self.m_rng << 13;
             self.m_rng ^= self.m_rng >> 7;
             self.m_rng ^= self.m_rng << 17;
             n = std::min<std::size_t>(n, 1 + self.m_rng % self.m_maxChunk);
         }
-        std::memcpy(buffer, self.m_content.data() + offset, n);
-        return ssize_t(n);
+        return ::pread(fd, buffer, n, offset);
     }
 
     static inline CServedFile* s_current = nullptr;
@@ -121,7 +118,6 @@ public:
 private:
     int m_fd = -1;
     QString m_path;
-    std::string_view m_content;
     std::uint32_t m_maxChunk = 0;
     std::uint64_t m_rng = 1;
     std::uint32_t m_failFrom = 0;
@@ -187,6 +183,9 @@ struct Fields
     std::string bytes;
     std::vector<std::size_t> ends;
     std::vector<std::uint64_t> abandonedAt; // file offset where each abandoned field began
+    // Read by the label rule: the fields that began with a quote and held a
+    // doubled quote inside that quoting, read the spreadsheet's way.
+    std::uint64_t doubledQuoteFields = 0;
 
     [[nodiscard]] std::size_t size() const { return ends.size(); }
     [[nodiscard]] std::string_view at(std::size_t i) const
@@ -205,13 +204,94 @@ struct Fields
         bytes.clear();
         ends.clear();
         abandonedAt.clear();
+        doubledQuoteFields = 0;
     }
 };
 
+// Whether the field at start begins with a quote and, read the spreadsheet's
+// way, holds a doubled quote before its closing quote.
+inline bool HasDoubledQuote(std::string_view file, std::size_t start)
+{
+    if (start >= file.size() || file[start] != '"')
+        return false;
+    for (std::size_t i = start + 1; i < file.size(); ++i) {
+        if (file[i] == '"')
+            return i + 1 < file.size() && file[i + 1] == '"';
+    }
+    return false;
+}
+
+// The standard quote style, one byte at a time.
+inline void ReadStandardReference(std::string_view file, Fields& out)
+{
+    constexpr std::size_t kLimit = CCsvFile::kFieldBufferSize;
+    const std::size_t n = file.size();
+    out.Clear();
+    out.bytes.reserve(n);
+    std::string& field = out.bytes; // the field being read is its tail
+    std::size_t pos = 0;
+    while (pos < n) {
+        for (;;) {
+            const std::size_t start = pos;
+            const std::size_t begin = field.size();
+            bool quoted = pos < n && file[pos] == '"';
+            if (quoted)
+                ++pos;
+            enum { Separator, LineEnd, FileEnd, Abandoned } end;
+            for (;;) {
+                if (field.size() - begin == kLimit) {
+                    end = Abandoned;
+                    break;
+                }
+                if (pos == n) {
+                    end = quoted ? Abandoned : FileEnd;
+                    break;
+                }
+                const char c = file[pos++];
+                if (quoted) {
+                    if (c != '"')
+                        field += c;
+                    else if (pos < n && file[pos] == '"')
+                        field += file[pos++];
+                    else
+                        quoted = false;
+                } else if (c == ',') {
+                    end = Separator;
+                    break;
+                } else if (c == '\r' || c == '\n') {
+                    --pos; // left for the skip to the next LF
+                    end = LineEnd;
+                    break;
+                } else {
+                    field += c;
+                }
+            }
+            if (end == Separator || ((end == LineEnd || end == FileEnd) && field.size() > begin)) {
+                out.ends.push_back(field.size());
+            } else {
+                field.resize(begin);
+                if (end == Abandoned)
+                    out.abandonedAt.push_back(start);
+            }
+            if (end != Separator)
+                break;
+        }
+        while (pos < n && file[pos] != '\n')
+            ++pos;
+        if (pos == n)
+            break;
+        ++pos;
+    }
+}
+
 // The label format read straight from its description (see CCsvFile), one
 // run of plain bytes at a time, for the fast reader to agree with.
-inline void ReadReference(std::string_view file, Fields& out)
+inline void ReadReference(std::string_view file, Fields& out, QuoteStyle style = QuoteStyle::Label)
 {
+    if (style == QuoteStyle::Standard) {
+        ReadStandardReference(file, out);
+        return;
+    }
     constexpr std::size_t kLimit = CCsvFile::kFieldBufferSize;
     const std::size_t n = file.size();
 
@@ -287,6 +367,7 @@ inline void ReadReference(std::string_view file, Fields& out)
             }
             if (end == Separator || ((end == LineEnd || end == FileEnd) && field.size() > begin)) {
                 out.ends.push_back(field.size());
+                out.doubledQuoteFields += HasDoubledQuote(file, start);
             } else {
                 field.resize(begin);
                 if (end == Abandoned)

@@ -1,12 +1,15 @@
 // The label-file reader, driven the way the document drives it, must give
-// exactly the fields of a plain byte-by-byte reading of the format, whatever
-// its window size and however its reads are cut; a read error must surface
-// as CFileReadError after a prefix of those fields.
+// exactly the fields of a plain byte-by-byte reading of the format in its
+// quote style, whatever its window size and however its reads are cut, and
+// count the fields with a spreadsheet's doubled quote as that reading does;
+// a read error must surface as CFileReadError after a prefix of those fields.
 //
-// The input is the label file, except that an input starting with byte 0x01
-// stands for a big file: 0x01, filler byte, extra, split, rest. The file is
-// rest[0, split) + (1 MiB - 128 + extra) filler bytes + rest[split, end), so
-// fields around the 1 MiB limit come from small inputs.
+// The input is the label file, except that an input starting with byte 0x02
+// is read in the standard quote style, the rest of it taken as follows, and
+// one starting with byte 0x01 stands for a big file: 0x01, filler byte,
+// extra, split, rest. The file is rest[0, split) + (1 MiB - 128 + extra)
+// filler bytes + rest[split, end), so fields around the 1 MiB limit come
+// from small inputs.
 
 #include "FuzzSupport.h"
 
@@ -28,6 +31,7 @@ struct Reading
 {
     fuzz::Fields fields;
     std::vector<std::uint64_t> lines; // LineNumberAt of each abandoned field
+    std::uint64_t doubledQuoteFields = 0;
     bool opened = false;
     bool readError = false;
 };
@@ -42,13 +46,15 @@ char* FieldBuffer()
 
 // window 0: the default reader. The result goes to a reading kept for the
 // process, whose memory is used again.
-const Reading& Read(std::uint32_t window, std::size_t fileLength)
+const Reading& Read(std::uint32_t window, std::size_t fileLength, QuoteStyle style)
 {
     static Reading out;
     out.fields.Clear();
     out.lines.clear();
+    out.doubledQuoteFields = 0;
     out.opened = out.readError = false;
     CCsvFile reader = window == 0 ? CCsvFile() : CCsvFile(window);
+    reader.SetQuoteStyle(style);
     out.opened = reader.Open(fuzz::g_process->labelFile.Path());
     if (!out.opened)
         return out;
@@ -83,6 +89,7 @@ const Reading& Read(std::uint32_t window, std::size_t fileLength)
         FUZZ_CHECK(error.ErrorNumber() == EIO);
         out.readError = true;
     }
+    out.doubledQuoteFields = reader.DoubledQuoteFields();
     return out;
 }
 
@@ -109,6 +116,7 @@ void CheckAgrees(const Reading& got, const fuzz::Fields& expected, const std::ve
     FUZZ_CHECK(!got.readError);
     FUZZ_CHECK(SameFields(got.fields, expected));
     FUZZ_CHECK(got.lines == lines);
+    FUZZ_CHECK(got.doubledQuoteFields == expected.doubledQuoteFields);
 }
 
 } // namespace
@@ -122,6 +130,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static std::string big;
+    const std::uint64_t h = fuzz::Hash(data, size);
+    const QuoteStyle style = size >= 1 && data[0] == 0x02 ? QuoteStyle::Standard : QuoteStyle::Label;
+    if (style == QuoteStyle::Standard) {
+        ++data;
+        --size;
+    }
     std::string_view file(reinterpret_cast<const char*>(data), size);
     const bool isBig = size >= 4 && data[0] == 0x01;
     if (isBig) {
@@ -134,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     static fuzz::Fields expected;
-    fuzz::ReadReference(file, expected);
+    fuzz::ReadReference(file, expected, style);
     std::vector<std::uint64_t> lines;
     for (const std::uint64_t at : expected.abandonedAt)
         lines.push_back(fuzz::ReferenceLineNumber(file, at));
@@ -142,31 +156,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CServedFile& served = fuzz::g_process->labelFile;
     served.Serve(file);
     if (file.empty()) {
-        FUZZ_CHECK(!Read(0, 0).opened);
+        FUZZ_CHECK(!Read(0, 0, style).opened);
         return 0;
     }
 
-    const std::uint64_t h = fuzz::Hash(data, size);
     // Below 64 the reader takes 64.
     const std::uint32_t window = std::uint32_t(h % 400);
 
     // A big file once, in one window or in many small ones: each read of a
     // megabyte takes tens of milliseconds here.
     if (isBig) {
-        CheckAgrees(Read(h & 1 ? 0 : window, file.size()), expected, lines);
+        CheckAgrees(Read(h & 1 ? 0 : window, file.size(), style), expected, lines);
         return 0;
     }
 
     // The whole file in one window, then many small ones.
-    CheckAgrees(Read(0, file.size()), expected, lines);
-    CheckAgrees(Read(window, file.size()), expected, lines);
+    CheckAgrees(Read(0, file.size(), style), expected, lines);
+    CheckAgrees(Read(window, file.size(), style), expected, lines);
 
-    CheckAgrees(Read(CCsvFile::kMinWindow, file.size()), expected, lines);
+    CheckAgrees(Read(CCsvFile::kMinWindow, file.size(), style), expected, lines);
 
     // Reads that give less than asked for.
     served.Serve(file);
     served.CutReads(std::uint32_t(1 + (h >> 16) % 160), h);
-    CheckAgrees(Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size()), expected, lines);
+    CheckAgrees(Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size(), style), expected, lines);
 
     // A read that fails part way: the fields before it, then CFileReadError.
     const std::uint32_t calls = served.Calls();
@@ -174,12 +187,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         served.Serve(file);
         served.CutReads(std::uint32_t(1 + (h >> 16) % 160), h);
         served.FailFrom(2 + std::uint32_t((h >> 40) % (calls - 1)));
-        const Reading& failed = Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size());
+        const Reading& failed = Read(std::uint32_t(h >> 32) % 2 ? 0 : window, file.size(), style);
         FUZZ_CHECK(failed.opened);
-        if (failed.readError)
+        if (failed.readError) {
             FUZZ_CHECK(IsPrefix(failed.fields, expected));
-        else
+            FUZZ_CHECK(failed.doubledQuoteFields <= expected.doubledQuoteFields);
+        } else {
             FUZZ_CHECK(SameFields(failed.fields, expected)); // only a line count's read failed
+            FUZZ_CHECK(failed.doubledQuoteFields == expected.doubledQuoteFields);
+        }
     }
     return 0;
 }

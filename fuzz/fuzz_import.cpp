@@ -6,7 +6,8 @@
 // Input: one control byte, then the label file. Bits 0-2 choose the code
 // page of the first import, bits 3-5 that of the second (UTF-8, GBK,
 // GB18030, Big5, Shift_JIS, or the locale's, which may fall back from UTF-8
-// to GB18030); bit 6 makes the second import's reads fail after the first.
+// to Windows' 936); bit 6 makes the second import's reads fail after the
+// first. A file with a Unicode byte-order mark is read as its UTF-8 text.
 
 #include "FuzzSupport.h"
 
@@ -80,16 +81,61 @@ void CheckLabel(CGeneralDecoder& decoder, const QByteArray& codePage, std::strin
     FUZZ_CHECK(label == probe);
 }
 
-bool AnyMalformed(const fuzz::Fields& fields, const QByteArray& codePage)
+// The rule for a file with no code page set: UTF-8 unless its labels hold
+// more malformed UTF-8 sequences than well-formed multi-byte ones. Counted
+// plainly by the table of well-formed sequences in the Unicode standard; a
+// malformed sequence is the longest start of one that is still valid, or
+// one byte (each is one U+FFFD).
+bool MoreMalformedThanWellFormed(const fuzz::Fields& fields)
 {
-    CGeneralDecoder decoder(codePage);
+    std::uint64_t wellFormed = 0;
+    std::uint64_t malformed = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        bool error = false;
-        (void)decoder.Decode(LabelBytes(fields.at(i)), error);
-        if (error)
-            return true;
+        const QByteArrayView bytes = LabelBytes(fields.at(i));
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const qsizetype n = bytes.size();
+        for (qsizetype at = 0; at < n;) {
+            const unsigned char b = p[at];
+            if (b < 0x80) {
+                ++at;
+                continue;
+            }
+            const int need = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+            qsizetype valid = 1;
+            for (qsizetype k = 1; k < need && at + k < n; ++k) {
+                const unsigned char c = p[at + k];
+                const unsigned char lo = k == 1 ? (b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80) : 0x80;
+                const unsigned char hi = k == 1 ? (b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF) : 0xBF;
+                if (c < lo || c > hi)
+                    break;
+                valid = k + 1;
+            }
+            ++(need > 1 && valid == need ? wellFormed : malformed);
+            at += valid;
+        }
     }
-    return false;
+    return malformed > wellFormed;
+}
+
+// What a file with a Unicode byte-order mark is read as: its text in UTF-8.
+std::optional<QByteArray> FromByteOrderMark(std::string_view file)
+{
+    const auto at = [&](std::size_t i) { return i < file.size() ? static_cast<unsigned char>(file[i]) : 0x100; };
+    std::optional<QStringConverter::Encoding> encoding;
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        return QByteArray(file.data() + 3, qsizetype(file.size() - 3));
+    if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0)
+        encoding = QStringConverter::Utf32LE;
+    else if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF)
+        encoding = QStringConverter::Utf32BE;
+    else if (at(0) == 0xFF && at(1) == 0xFE)
+        encoding = QStringConverter::Utf16LE;
+    else if (at(0) == 0xFE && at(1) == 0xFF)
+        encoding = QStringConverter::Utf16BE;
+    if (!encoding)
+        return std::nullopt;
+    QStringDecoder decoder(*encoding);
+    return QString(decoder.decode(QByteArrayView(file.data(), qsizetype(file.size())))).toUtf8();
 }
 
 } // namespace
@@ -108,8 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t control = data[0];
     const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::optional<QByteArray> converted = FromByteOrderMark(file);
+    const std::string_view text = converted ? std::string_view(converted->constData(), std::size_t(converted->size())) : file;
     fuzz::Fields expected;
-    fuzz::ReadReference(file, expected);
+    fuzz::ReadReference(text, expected);
 
     fuzz::Process& process = *fuzz::g_process;
     CEtikorDoc doc;
@@ -136,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         switch (result.status) {
         case CImportResult::Status::OpenFailed:
-            FUZZ_CHECK(file.empty() || failing);
+            FUZZ_CHECK(text.empty() || failing);
             FUZZ_CHECK(result.labelsAdded == 0);
             FUZZ_CHECK(process.sink.warnings == 1);
             break;
@@ -152,17 +200,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(result.labelsAdded == qint64(expected.size()));
             FUZZ_CHECK(result.abandonedFields == qint64(expected.abandonedAt.size()));
             if (!failing && !expected.abandonedAt.empty())
-                FUZZ_CHECK(result.firstAbandonedLine == fuzz::ReferenceLineNumber(file, expected.abandonedAt[0]));
+                FUZZ_CHECK(result.firstAbandonedLine == fuzz::ReferenceLineNumber(text, expected.abandonedAt[0]));
             FUZZ_CHECK(process.sink.warnings == 0);
             FUZZ_CHECK(process.sink.notices == (expected.abandonedAt.empty() ? 0 : 1));
-            if (choice.fallBackToGb18030)
-                FUZZ_CHECK((result.codePage == CAnsiCodePage::kFallback) == AnyMalformed(expected, choice.name));
+            if (converted)
+                FUZZ_CHECK(result.codePage == "UTF-8");
+            else if (choice.fallBackToGb18030)
+                FUZZ_CHECK((result.codePage == CAnsiCodePage::kFallback) == MoreMalformedThanWellFormed(expected));
             else
                 FUZZ_CHECK(result.codePage == choice.name);
             break;
         }
 
-        if (result.ok()) {
+        if (result.ok() || result.status == CImportResult::Status::ReadError) {
             // The grid of the empty profile's defaults: 2 columns, 8 rows.
             FUZZ_CHECK(doc.m_nCols == 2 && doc.m_nRows == 8 && doc.m_nPerPage == 16);
             FUZZ_CHECK(doc.m_nPages == ComputePageCount(doc.m_labels.size(), doc.m_nPerPage));
@@ -179,13 +229,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        && doc.m_nPages == pages);
         }
 
-        // Each label added is its field as the code page reads it.
+        // Each label added is its field as the code page reads it. Windows'
+        // 936 is GB18030 but for a lone 0x80, the euro sign.
         if (result.labelsAdded > 0) {
-            CGeneralDecoder decoder(result.codePage);
+            const bool windows936 = result.codePage == CAnsiCodePage::kFallback;
+            const QByteArray reference = windows936 ? QByteArrayLiteral("GB18030") : result.codePage;
+            CGeneralDecoder decoder(reference);
             for (qint64 i = 0; i < result.labelsAdded; ++i) {
                 const QString label = doc.m_labels.at(before + i);
                 FUZZ_CHECK(doc.m_labels.LengthAt(before + i) == label.size());
-                CheckLabel(decoder, result.codePage, expected.at(std::size_t(i)), label);
+                const std::string_view field = expected.at(std::size_t(i));
+                if (windows936 && LabelBytes(field).contains('\x80'))
+                    FUZZ_CHECK(!label.isEmpty());
+                else
+                    CheckLabel(decoder, reference, field, label);
             }
         }
     }

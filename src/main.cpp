@@ -1,15 +1,33 @@
 #include "app/EtikorApp.h"
 #include "cli/ScriptCommands.h"
+#include "core/FileName.h"
 #include "settings/ProfileStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// The arguments as the system gave them: a file name that is not valid
+// UTF-8 keeps its bytes (Qt's own list would turn them into U+FFFD).
+// Read after the application object took out the options it handles.
+QStringList Arguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileName::FromNative(QByteArray(argv[i])));
+    return arguments;
+}
+
+// The commands for scripts say on standard error only what they mean to:
+// Qt's own chatter (such as the missing XDG_RUNTIME_DIR under cron or ssh)
+// is not for their readers.
+void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // The commands for scripts need no display, so they run before any window
 // system is touched. Those that paint sheets need a QGuiApplication; unless
@@ -17,6 +35,7 @@ namespace {
 // to be there changes nothing.
 int RunScript(int argc, char* argv[])
 {
+    qInstallMessageHandler(DropQtMessages);
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && ScriptCommandPaints(QString::fromLocal8Bit(argv[1]))) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -29,7 +48,7 @@ int RunScript(int argc, char* argv[])
     QCoreApplication::setApplicationName(CProfileStore::kApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(ETIKOR_VERSION));
 
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = Arguments(argc, argv);
     if (const std::optional<int> status = RunScriptCommand(arguments, stdout))
         return *status;
 
@@ -47,9 +66,11 @@ int RunScript(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    QStringList rawArguments;
-    for (int i = 0; i < argc; ++i)
-        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    // Past a file size limit, writes fail with EFBIG and are reported like a
+    // full disk, instead of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const QStringList rawArguments = Arguments(argc, argv);
     if (IsScriptCommand(rawArguments))
         return RunScript(argc, argv);
 
@@ -69,7 +90,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     CEtikorApp etikor;
-    if (!etikor.InitInstance(QCoreApplication::arguments().mid(1)))
+    if (!etikor.InitInstance(Arguments(argc, argv).mid(1)))
         return etikor.ExitInstance();
     const int status = QApplication::exec();
     etikor.ExitInstance();

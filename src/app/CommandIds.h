@@ -28,6 +28,7 @@ constexpr int ViewStatusBar = 59393;
 constexpr int PaperLabelSettings = 32772;
 constexpr int ImportLabels = 32773;
 constexpr int Instructions = 32774;
+constexpr int StandardQuotes = 32775;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

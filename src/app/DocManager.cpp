@@ -2,7 +2,11 @@
 
 #include "labels/EtikorDoc.h"
 
-#include <QFileInfo>
+#include "core/FileName.h"
+#include "core/MessageSink.h"
+
+#include <climits>
+#include <cstdlib>
 
 CDocManager::CDocManager(QObject* parent) : QObject(parent) {}
 
@@ -22,11 +26,19 @@ CEtikorDoc* CDocManager::OpenNewDocument()
 
 CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) {
+    if (FileName::LostInDecoding(path)) {
+        Messages::Warning(FileName::LostInDecodingMessage(path));
+        return nullptr;
+    }
+    // The same file under another name (a link, a relative path) is the same document.
+    char resolved[PATH_MAX];
+    if (::realpath(FileName::ToNative(path).constData(), resolved)) {
+        const QByteArray canonical(resolved);
         for (CEtikorDoc* document : std::as_const(m_documents)) {
-            if (QFileInfo(document->GetPathName()).canonicalFilePath() == canonical) {
+            char other[PATH_MAX];
+            if (!document->GetPathName().isEmpty()
+                && ::realpath(FileName::ToNative(document->GetPathName()).constData(), other)
+                && canonical == other) {
                 Q_EMIT DocumentReopened(document);
                 return document;
             }
@@ -42,8 +54,9 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
         delete document;
         return nullptr;
     }
-    document->SetPathName(info.absoluteFilePath());
-    document->SetTitle(info.fileName());
+    const QString absolute = FileName::Absolute(path);
+    document->SetPathName(absolute);
+    document->SetTitle(FileName::Display(FileName::BaseName(absolute)));
     return Add(document);
 }
 

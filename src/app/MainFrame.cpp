@@ -16,13 +16,19 @@
 #include "app/UserDialogs.h"
 #include "app/WindowsDlg.h"
 #include "app/Workspace.h"
+#include "core/FileName.h"
+#include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
+#include "labels/QuoteStyle.h"
+#include "settings/ProfileStore.h"
 #include "settings/SettingDlg.h"
+#include "settings/SettingsAccessor.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -134,6 +140,9 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(FileClose, [this] { OnFileClose(); });
     m_commands->SetHandler(ImportLabels, [this] { OnImportLabels(); });
     m_commands->SetHandler(PaperLabelSettings, [this] { OnPaperLabelSettings(); });
+    m_commands->Action(StandardQuotes)->setCheckable(true);
+    m_commands->SetHandler(StandardQuotes, [this] { OnStandardQuotes(); });
+    UpdateQuoteStyleMark();
     m_commands->SetHandler(Instructions, [this] { OnInstructions(); });
     m_commands->SetHandler(WindowNew, [this] { OnWindowNew(); });
     m_commands->SetHandler(WindowsDialog, [this] { OnWindowsDialog(); });
@@ -246,6 +255,9 @@ void CMainFrame::FillMenu(QMenu* menu, const QList<MenuItem>& items)
                 menu->addActions(m_recentFileActions);
             } else {
                 menu->addAction(m_commands->Action(item.command, item.text));
+                // Another running Etikor may have changed the stored style.
+                if (item.command == CommandId::StandardQuotes)
+                    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuoteStyleMark);
             }
             break;
         }
@@ -399,6 +411,10 @@ void CMainFrame::OnImportLabels()
     CEtikorDoc* document = ActiveDocument();
     if (!document || m_importProgress->IsRunning())
         return;
+    if (FileName::LostInDecoding(path)) {
+        Messages::Warning(FileName::LostInDecodingMessage(path));
+        return;
+    }
     CImportProgress::Scope importing(*m_importProgress);
     m_statusBar->ClearNotice();
     document->ImportLabelFile(path);
@@ -408,6 +424,23 @@ void CMainFrame::OnPaperLabelSettings()
 {
     CSettingDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
     dialog.exec();
+}
+
+void CMainFrame::OnStandardQuotes()
+{
+    const QuoteStyle next = CQuoteStyle::Stored() == QuoteStyle::Standard ? QuoteStyle::Label : QuoteStyle::Standard;
+    // The choice holds for this run either way; the user must know when the
+    // next start will not have it.
+    if (!CQuoteStyle::Store(next))
+        UserDialogs::ShowMessage(this, QMessageBox::Warning,
+                                 QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                                     .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+    UpdateQuoteStyleMark();
+}
+
+void CMainFrame::UpdateQuoteStyleMark()
+{
+    m_commands->Action(CommandId::StandardQuotes)->setChecked(CQuoteStyle::Stored() == QuoteStyle::Standard);
 }
 
 void CMainFrame::OnInstructions()
@@ -627,8 +660,10 @@ void CMainFrame::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
+        // The name's bytes from the URL itself: toLocalFile() would turn a
+        // name that is not UTF-8 into U+FFFD.
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(FileName::FromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
     }
     if (paths.isEmpty())
         return;

@@ -78,6 +78,8 @@ public:
     void OnFileClose();
     void OnImportLabels();
     void OnPaperLabelSettings();
+    // Switches the stored quote style between the label rule and the spreadsheets' one.
+    void OnStandardQuotes();
     void OnInstructions();
     void OnAppearance(int id);
     void OnWindowNew();
@@ -102,6 +104,7 @@ private:
     void FillWindowMenu(QMenu* menu);
     void UpdateRecentFileItems();
     void UpdateAppearanceMarks();
+    void UpdateQuoteStyleMark();
     void OnDocumentAdded(CEtikorDoc* document);
     CChildFrame* AddChildFrame(CEtikorDoc* document);
     void OnChildClosed(QObject* frame);

@@ -7,6 +7,8 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
@@ -50,6 +52,23 @@ QString CPrintController::PrinterLabel(const QPrinter& printer)
     return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
 }
 
+// Qt's PDF engine does not look at its own writes, so a PDF file cut short
+// by a full disk or a size limit would pass for printed: a whole PDF ends
+// with its end-of-file mark. Anything but a PDF written to a regular file
+// passes.
+static bool PdfFileComplete(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    QFile file(printer.outputFileName());
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return true;
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 || !file.seek(std::max<qint64>(0, file.size() - 64)))
+        return false;
+    return file.readAll().contains("%%EOF");
+}
+
 bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to, CEtikorView* view,
                                   const QPageRanges& only)
 {
@@ -80,7 +99,7 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
         sheets.PaintSheet(painter, page - 1);
     }
     // The last page goes out only when the job ends.
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(printer))
         return failedOn(std::max(painted, from));
     return true;
 }

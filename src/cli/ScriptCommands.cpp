@@ -4,13 +4,12 @@
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/EtikorDoc.h"
+#include "labels/LabelSource.h"
+#include "labels/QuoteStyle.h"
 #include "render/SheetExport.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -36,6 +35,7 @@ struct ScriptRequest
 {
     QString command;
     QByteArray codePage;
+    std::optional<QuoteStyle> quotes;
     QStringList files;
     QString output; // --pdf: the file; --png: the file name pattern
     std::optional<CSheetFilePattern> pattern;
@@ -69,10 +69,24 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
                 return std::nullopt;
             }
             request.codePage = arguments[++i].toLatin1();
+            if (CAnsiCodePage::IsWideUnicode(request.codePage)) {
+                Messages::Warning(QStringLiteral("代码页 %1 不能用于标签文件：其中逗号、引号和换行不是单个字节。"
+                                                 "以字节顺序标记（BOM）开头的 UTF-16 文件会被自动识别；"
+                                                 "没有 BOM 的，请另存为 UTF-8 或 GBK。")
+                                      .arg(arguments[i]));
+                return std::nullopt;
+            }
             if (!CAnsiCodePage::IsKnown(request.codePage)) {
                 Messages::Warning(QStringLiteral("不认识的代码页：%1").arg(arguments[i]));
                 return std::nullopt;
             }
+        } else if (!optionsEnded && arg == QLatin1String("--quotes")) {
+            request.quotes = i + 1 < arguments.size() ? CQuoteStyle::Parse(arguments[i + 1]) : std::nullopt;
+            if (!request.quotes) {
+                Messages::Warning(QStringLiteral("--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。"));
+                return std::nullopt;
+            }
+            ++i;
         } else if (!optionsEnded && arg == QLatin1String("--dpi") && request.command == kPng) {
             if (i + 1 >= arguments.size()) {
                 Messages::Warning(QStringLiteral("--dpi 后面缺少分辨率。"));
@@ -111,33 +125,13 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
     return request;
 }
 
-// Why a label file could not be opened, for the line that names it.
-QString OpenFailureReason(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("文件不存在。");
-    if (info.isDir())
-        return QStringLiteral("这是一个文件夹。");
-    if (!info.isFile())
-        return QStringLiteral("不是普通文件。");
-    if (info.size() == 0)
-        return QStringLiteral("文件是空的。");
-    if (info.size() >= (qint64(1) << 32))
-        return QStringLiteral("文件达到 4 GiB 或更大。");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return QStringLiteral("无法打开。");
-}
-
 // Imports one file; when it cannot be opened, says which file and why (the
 // document has already said that opening failed).
 bool Import(CEtikorDoc& doc, const QString& path)
 {
     const CImportResult result = doc.ImportLabelFile(path);
     if (result.status == CImportResult::Status::OpenFailed)
-        Messages::Warning(QStringLiteral("无法读取标签文件“%1”：%2").arg(QDir::toNativeSeparators(path), OpenFailureReason(path)));
+        Messages::Warning(QStringLiteral("无法读取标签文件“%1”：%2").arg(CEtikorDoc::DisplayName(path), result.errorText));
     return result.ok();
 }
 
@@ -212,12 +206,16 @@ QString CommandLineUsage()
 {
     return QStringLiteral(
         "用法：\n"
-        "  etikor --labels [--codepage 代码页] 文件...   以 JSON Lines 输出全部标签\n"
-        "  etikor --grid [--codepage 代码页] 文件...     以 JSON 输出页面网格\n"
-        "  etikor --pdf 输出.pdf [--codepage 代码页] 文件...\n"
-        "      把各张纸导出为一个 PDF，每张纸一页\n"
-        "  etikor --png 模式 --dpi 分辨率 [--codepage 代码页] 文件...\n"
+        "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
+        "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
+        "  etikor --pdf 输出.pdf [选项] 文件...\n"
+        "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
+        "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
         "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
+        "选项：\n"
+        "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
+        "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
+        "文件为 - 时从标准输入读取。\n"
         "  etikor --help | --version\n");
 }
 
@@ -242,6 +240,9 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
         return kExitUsage;
 
     CAnsiCodePage::SetOverride(request->codePage);
+    CQuoteStyle::SetOverride(request->quotes);
+    // Labels may come from a pipe: "-" is standard input.
+    CLabelSource::SetStreamsAllowed(true);
     CEtikorDoc doc;
     for (const QString& file : request->files) {
         if (!Import(doc, file))

@@ -10,6 +10,8 @@
 //   etikor --grid [--codepage NAME] FILE...     the page grid as one JSON object
 //   etikor --pdf OUT.pdf [--codepage NAME] FILE...          the sheets as a PDF
 //   etikor --png PATTERN --dpi N [--codepage NAME] FILE...  one PNG per sheet
+// Options before or among the files: --codepage NAME, --quotes label|standard.
+// FILE "-" is standard input; --pdf "-" is standard output.
 // The files are imported into one document, in order. Returns the exit
 // status, or nothing when the arguments name no such command. The exports
 // need a QGuiApplication (see ScriptCommandPaints).

@@ -23,9 +23,21 @@ bool IsUtf8OrAscii(const QByteArray& codeset)
 
 void CAnsiCodePage::SetOverride(const QByteArray& name) { g_override = name; }
 
+bool CAnsiCodePage::IsWideUnicode(const QByteArray& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QStringDecoder decoder(name.constData());
+    if (!decoder.isValid())
+        return false;
+    const QByteArray canonical = QByteArray(decoder.name()).toUpper().replace('-', "").replace('_', "");
+    return canonical.startsWith("UTF16") || canonical.startsWith("UTF32") || canonical.startsWith("UCS2")
+        || canonical.startsWith("UCS4");
+}
+
 bool CAnsiCodePage::IsKnown(const QByteArray& name)
 {
-    return !name.isEmpty() && QStringDecoder(name.constData()).isValid();
+    return !name.isEmpty() && QStringDecoder(name.constData()).isValid() && !IsWideUnicode(name);
 }
 
 QByteArray CAnsiCodePage::LocaleCodeset()

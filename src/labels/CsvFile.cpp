@@ -1,5 +1,6 @@
 #include "labels/CsvFile.h"
 
+#include "core/FileName.h"
 #include "labels/FileReadError.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr std::uint32_t kFieldLimit = CCsvFile::kFieldBufferSize; // a field this long is abandoned
+// The short paths copy fields of up to this many bytes in two 16-byte steps.
+constexpr std::uint32_t kShortField = 32;
 // Slack after the window so 16-byte loads near its end stay inside the allocation.
 constexpr std::uint32_t kWindowSlack = 64;
 
@@ -76,9 +79,21 @@ bool CCsvFile::Open(const QString& path)
 {
     if (m_file >= 0)
         return false; // a reader serves one file
-    m_path = path;
     // Read only. O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-    m_file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(FileName::ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    return OpenDescriptor(fd, path);
+}
+
+bool CCsvFile::OpenDescriptor(int fd, const QString& path, std::uint32_t skip)
+{
+    if (m_file >= 0) {
+        ::close(fd);
+        return false;
+    }
+    m_path = path;
+    m_file = fd;
     if (m_file < 0)
         return false;
     struct stat st {};
@@ -96,10 +111,11 @@ bool CCsvFile::Open(const QString& path)
         return false;
     std::memset(m_pBuf.get() + m_nBufSize, 0, kWindowSlack);
 
-    const ssize_t n = ReadAt(m_file, m_pBuf.get(), m_nBufSize, 0);
+    const ssize_t n = ReadAt(m_file, m_pBuf.get(), m_nBufSize, skip);
     if (n <= 0)
         return false;
-    m_nBufLen = m_nBufEnd = std::uint32_t(n);
+    m_nBufLen = std::uint32_t(n);
+    m_nBufEnd = skip + std::uint32_t(n);
     m_nBufPos = 0;
     return true;
 }
@@ -195,13 +211,19 @@ bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
     // in the list of special bytes, quotes and all, with 16-byte copies.
     // Anything else starts over in ReadFieldSlow, which also refills; nothing
     // of the reader's state has changed until a field is complete.
-    constexpr std::uint32_t kShortField = 32;
+    if (m_quoteStyle == QuoteStyle::Standard)
+        return ReadFieldShortStandard(field, length);
     const unsigned char* const window = m_pBuf.get();
-    std::uint32_t pos = m_nBufPos;
+    const std::uint32_t start = m_nBufPos;
+    std::uint32_t pos = start;
     std::uint32_t index = m_nPosIndex;
     std::uint32_t len = 0;
     bool quoted = false;
     bool prevQuote = false;
+    // Every quote flips quoting, so in a field that begins with a quote the
+    // second one closes it; a third right after it makes a doubled quote.
+    std::uint32_t quotes = 0;
+    bool doubled = false;
     for (; index < m_nPosCount; ++index) {
         const std::uint32_t at = m_positions[index];
         const unsigned char c = window[at];
@@ -217,6 +239,8 @@ bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
         len += run;
         if (c == '"') {
+            if (++quotes == 3 && run == 0)
+                doubled = window[start] == '"';
             if (quoted && prevQuote && run == 0) {
                 if (len == kShortField)
                     break;
@@ -232,6 +256,7 @@ bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
         m_bAbandoned = false;
         field[len] = '\0';
         length = len;
+        m_nDoubledQuoteFields += doubled;
         if (c == static_cast<unsigned char>(m_chSep)) {
             m_nBufPos = at + 1;
             m_nPosIndex = index + 1;
@@ -251,6 +276,9 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
     std::uint32_t len = 0;
     bool quoted = false;
     bool prevQuote = false; // the byte consumed last was a quote
+    std::uint32_t quotes = 0; // for the doubled quote, as in ReadFieldShort
+    bool quoteFirst = false;
+    bool doubled = false;
     m_bAbandoned = false;
     m_nFieldStart = Offset();
 
@@ -264,13 +292,14 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
             if (len == 0)
                 return false;
             field[len] = '\0';
+            m_nDoubledQuoteFields += doubled;
             return true;
         }
 
         const unsigned char* p = m_pBuf.get() + m_nBufPos;
         const std::uint32_t avail = m_nBufLen - m_nBufPos;
         // While quoted, separators and line ends are content: only a quote stops the run.
-        const std::uint32_t run = NextSpecial(m_nBufPos, quoted) - m_nBufPos;
+        const std::uint32_t run = NextSpecial(m_nBufPos, quoted ? Stops::QuotesOnly : Stops::Any) - m_nBufPos;
         if (run != 0) {
             const std::uint32_t room = kFieldLimit - len;
             if (run >= room) {
@@ -290,6 +319,10 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
 
         const unsigned char c = p[run];
         if (c == '"') {
+            if (++quotes == 1)
+                quoteFirst = Offset() == m_nFieldStart;
+            else if (quotes == 3 && prevQuote)
+                doubled = quoteFirst;
             ++m_nBufPos;
             if (quoted && prevQuote) {
                 // "" inside quotes: one quote of content, quoting off.
@@ -304,6 +337,165 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
                 quoted = !quoted;
             }
             prevQuote = true;
+            continue;
+        }
+        if (c == static_cast<unsigned char>(m_chSep)) {
+            ++m_nBufPos;
+            field[len] = '\0';
+            length = len;
+            m_nDoubledQuoteFields += doubled;
+            return true;
+        }
+        // CR or LF ends the field; left unread so NextLine consumes the line end.
+        length = len;
+        if (len == 0)
+            return false;
+        field[len] = '\0';
+        m_nDoubledQuoteFields += doubled;
+        return true;
+    }
+}
+
+bool CCsvFile::ReadFieldShortStandard(char* field, std::uint32_t& length)
+{
+    // As ReadFieldShort: fields up to kShortField bytes whose end is in the
+    // list; nothing changes until the field is complete.
+    const unsigned char* const window = m_pBuf.get();
+    std::uint32_t pos = m_nBufPos;
+    std::uint32_t index = m_nPosIndex;
+    std::uint32_t len = 0;
+    const auto slow = [&] {
+        const bool read = ReadFieldSlowStandard(field, length);
+        SyncPositions();
+        return read;
+    };
+
+    if (index < m_nPosCount && m_positions[index] == pos && window[pos] == '"') {
+        // Quoted up to the quote that no quote follows.
+        ++pos;
+        for (++index;; ++index) {
+            // What follows the last listed byte is not known yet.
+            if (index + 1 >= m_nPosCount)
+                return slow();
+            const std::uint32_t at = m_positions[index];
+            if (window[at] != '"')
+                continue;
+            const std::uint32_t run = at - pos;
+            if (len + run > kShortField)
+                return slow();
+            // The field buffer is far longer than 64 bytes, and the window's slack covers the source.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+            len += run;
+            if (m_positions[index + 1] != at + 1 || window[at + 1] != '"') {
+                pos = at + 1;
+                ++index;
+                break;
+            }
+            if (len == kShortField)
+                return slow();
+            field[len++] = '"';
+            pos = at + 2;
+            ++index;
+        }
+    }
+
+    // Plain text, quotes included, up to the separator or line end.
+    for (; index < m_nPosCount; ++index) {
+        const std::uint32_t at = m_positions[index];
+        const unsigned char c = window[at];
+        if (c == '"')
+            continue;
+        const std::uint32_t run = at - pos;
+        if (len + run > kShortField)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+        len += run;
+        m_bAbandoned = false;
+        field[len] = '\0';
+        length = len;
+        if (c == static_cast<unsigned char>(m_chSep)) {
+            m_nBufPos = at + 1;
+            m_nPosIndex = index + 1;
+            return true;
+        }
+        m_nBufPos = at; // a line end stays unread for NextLine
+        m_nPosIndex = index;
+        return len != 0;
+    }
+    return slow();
+}
+
+bool CCsvFile::ReadFieldSlowStandard(char* field, std::uint32_t& length)
+{
+    // AtQuote: quoted, and the byte consumed last was a quote; the next byte
+    // tells a doubled quote from the closing one, across a refill if need be.
+    enum class State { Start, Quoted, AtQuote, Plain };
+    State state = State::Start;
+    std::uint32_t len = 0;
+    m_bAbandoned = false;
+    m_nFieldStart = Offset();
+
+    for (;;) {
+        if (m_nBufPos == m_nBufLen && !Refill()) {
+            length = len;
+            if (state == State::Quoted) {
+                m_bAbandoned = true; // still quoted at the end of the file
+                return false;
+            }
+            if (len == 0)
+                return false;
+            field[len] = '\0';
+            return true;
+        }
+
+        const unsigned char* p = m_pBuf.get() + m_nBufPos;
+        if (state == State::Start || state == State::AtQuote) {
+            if (*p == '"') {
+                ++m_nBufPos;
+                if (state == State::AtQuote) {
+                    field[len++] = '"';
+                    if (len == kFieldLimit) {
+                        length = len;
+                        m_bAbandoned = true;
+                        return false;
+                    }
+                }
+                state = State::Quoted;
+                continue;
+            }
+            // No opening quote, or past the closing one: plain text from here.
+            state = State::Plain;
+        }
+
+        const std::uint32_t avail = m_nBufLen - m_nBufPos;
+        const bool quoted = state == State::Quoted;
+        const std::uint32_t run = NextSpecial(m_nBufPos, quoted ? Stops::QuotesOnly : Stops::NoQuotes) - m_nBufPos;
+        if (run != 0) {
+            const std::uint32_t room = kFieldLimit - len;
+            if (run >= room) {
+                std::memcpy(field + len, p, room);
+                m_nBufPos += room;
+                length = kFieldLimit;
+                m_bAbandoned = true;
+                return false;
+            }
+            CopyRun(field, len, p, run);
+            len += run;
+            m_nBufPos += run;
+            if (run == avail)
+                continue;
+        }
+
+        const unsigned char c = p[run];
+        if (quoted) { // a quote: doubled or closing
+            ++m_nBufPos;
+            state = State::AtQuote;
             continue;
         }
         if (c == static_cast<unsigned char>(m_chSep)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/QuoteStyle.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -18,6 +20,13 @@
 // A field ended by a line end or the end of the file counts only when it has
 // content. A field that reaches 1,048,576 bytes, or is still quoted at the
 // end of the file, is abandoned.
+//
+// The standard quote style changes only the quotes: a field that begins
+// with a quote is quoted up to its closing quote, and "" inside is one
+// quote; after the closing quote the field goes on as plain text up to the
+// separator or line end ("a"b gives ab). A quote anywhere else is plain
+// text. So "" alone is an empty field, which, like any other, counts only
+// when a separator ends it.
 //
 // Driven as: Open; ReadField until false; NextLine, and again while true.
 // A read error after Open is thrown as CFileReadError.
@@ -39,6 +48,13 @@ public:
 
     // True when the file is open and its first window holds at least one byte.
     [[nodiscard]] bool Open(const QString& path);
+    // The same on a regular file already open for reading; the reader owns
+    // fd from now on, and reads it by offset from its start, or from skip
+    // (past a byte-order mark). path names it in read errors.
+    [[nodiscard]] bool OpenDescriptor(int fd, const QString& path, std::uint32_t skip = 0);
+
+    // How quotes are read, from the first ReadField on; the label rule unless set.
+    void SetQuoteStyle(QuoteStyle style) { m_quoteStyle = style; }
 
     // Writes the field's content and a NUL into field (kFieldBufferSize bytes)
     // and its length into length. False at the end of the line or file, and
@@ -57,6 +73,12 @@ public:
 
     [[nodiscard]] std::uint64_t FileLength() const { return m_nFileLength; }
 
+    // Under the label rule: how many fields given so far began with a quote
+    // and held a doubled quote inside that quoting, the way a spreadsheet
+    // writes a quote in a cell; the standard style may read them otherwise.
+    // Always 0 under the standard style.
+    [[nodiscard]] std::uint64_t DoubledQuoteFields() const { return m_nDoubledQuoteFields; }
+
     // How windows are read from the file: pread, unless a test puts a
     // failing one in its place (nullptr restores pread).
     using ReadAtFunction = ssize_t (*)(int fd, void* buffer, std::size_t count, off_t offset);
@@ -66,13 +88,17 @@ private:
     [[nodiscard]] bool Refill();
     [[gnu::noinline]] [[nodiscard]] bool ReadFieldShort(char* field, std::uint32_t& length);
     [[gnu::noinline]] [[nodiscard]] bool ReadFieldSlow(char* field, std::uint32_t& length);
+    [[gnu::noinline]] [[nodiscard]] bool ReadFieldShortStandard(char* field, std::uint32_t& length);
+    [[gnu::noinline]] [[nodiscard]] bool ReadFieldSlowStandard(char* field, std::uint32_t& length);
     [[nodiscard]] bool EndsField(unsigned char c) const
     {
         return c == static_cast<unsigned char>(m_chSep) || c == '\r' || c == '\n';
     }
     [[gnu::noinline]] [[nodiscard]] bool NextLineSlow();
     [[nodiscard]] bool NextLineSlowBody();
-    [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, bool quotesOnly);
+    // Which special bytes NextSpecial stops at.
+    enum class Stops { Any, QuotesOnly, NoQuotes };
+    [[nodiscard]] std::uint32_t NextSpecial(std::uint32_t from, Stops stops);
     [[gnu::noinline]] void ScanBlocks(std::uint32_t firstBlock);
     void SyncPositions();
 
@@ -97,8 +123,10 @@ private:
     std::uint32_t m_nBufPos = 0;
     std::uint32_t m_nBufEnd = 0;
     char m_chSep = ',';
+    QuoteStyle m_quoteStyle = QuoteStyle::Label;
     bool m_bAbandoned = false;
     std::uint64_t m_nFieldStart = 0;
+    std::uint64_t m_nDoubledQuoteFields = 0;
 
     // The special bytes (separators, quotes, line ends) of a stretch of the
     // window, found in bulk, one bit a byte and one word per 64-byte block.
@@ -119,7 +147,7 @@ private:
 
 // The hot paths of every import, inline in the caller's loop.
 
-inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
+inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, Stops stops)
 {
     std::uint32_t block = from >> 6;
     if (block - m_nMaskFirst >= m_nMaskCount)
@@ -136,8 +164,9 @@ inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
         }
         // Bits past the valid bytes stand for slack, not file.
         const std::uint32_t at = std::min(block * 64 + std::uint32_t(__builtin_ctzll(mask)), m_nBufLen);
-        // Inside quotes only a quote counts; separators and line ends there are rare.
-        if (!quotesOnly || at == m_nBufLen || m_pBuf.get()[at] == '"')
+        // Inside quotes only a quote counts; separators and line ends there are
+        // rare. Outside the standard style's quoting, quotes are plain and rare.
+        if (stops == Stops::Any || at == m_nBufLen || (m_pBuf.get()[at] == '"') == (stops == Stops::QuotesOnly))
             return at;
         mask &= mask - 1;
     }
@@ -145,8 +174,9 @@ inline std::uint32_t CCsvFile::NextSpecial(std::uint32_t from, bool quotesOnly)
 
 inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
 {
-    // The common field: unquoted, at most 32 bytes, ended by the next special
-    // byte of the list. Anything else goes the long way.
+    // The common field: no quote, at most 32 bytes, ended by the next special
+    // byte of the list, alike in both quote styles. Anything else goes the
+    // long way.
     if (m_nPosIndex < m_nPosCount) {
         const std::uint32_t pos = m_nBufPos;
         const std::uint32_t at = m_positions[m_nPosIndex];

@@ -1,17 +1,20 @@
 #include "labels/EtikorDoc.h"
 
 #include "core/MessageSink.h"
+#include "core/FileName.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/CsvFile.h"
 #include "labels/FileReadError.h"
 #include "labels/LabelDecoder.h"
+#include "labels/LabelSource.h"
+#include "labels/QuoteStyle.h"
 #include "labels/PageGrid.h"
 
-#include <QDir>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <memory>
 #include <new>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,27 +37,45 @@ void CEtikorDoc::SetTitle(const QString& title)
 
 CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() == 0)
+    struct stat st {};
+    if (::stat(FileName::ToNative(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
         return CImportResult{};
     return ImportLabelFile(path);
+}
+
+QString CEtikorDoc::DisplayName(const QString& path)
+{
+    return path == CLabelSource::kStandardInput && CLabelSource::StreamsAllowed() ? QStringLiteral("标准输入")
+                                                                                    : FileName::Display(path);
 }
 
 CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
 {
     CImportResult result;
     const qint64 before = m_labels.size();
-    const CodePageChoice choice = CAnsiCodePage::Current();
+
+    CLabelSource source;
+    if (!source.Open(path)) {
+        result.status = CImportResult::Status::OpenFailed;
+        result.errorText = source.FailureReason();
+        Messages::Warning(kOpenFailed);
+        return result;
+    }
+    CodePageChoice choice = CAnsiCodePage::Current();
+    // A file with a Unicode byte-order mark is UTF-8 now, whatever is set.
+    if (!source.ConvertedFrom().isEmpty())
+        choice = CodePageChoice{QByteArrayLiteral("UTF-8"), false};
 
     result.codePage = choice.name;
-    Pass pass = ReadLabels(path, choice.name, choice.fallBackToGb18030, result);
-    if (pass == Pass::RetryAsGb18030) {
+    Pass pass = ReadLabels(source, path, choice.name, choice.fallBackToGb18030, result);
+    if (pass == Pass::RetryAsFallback) {
         // Not UTF-8 after all: read the file again as the Windows Chinese code page.
         m_labels.Truncate(before);
         result = CImportResult{};
         result.codePage = CAnsiCodePage::kFallback;
-        pass = ReadLabels(path, CAnsiCodePage::kFallback, false, result);
+        pass = ReadLabels(source, path, CAnsiCodePage::kFallback, false, result);
     }
+    result.convertedFrom = source.ConvertedFrom();
 
     result.labelsAdded = m_labels.size() - before;
     switch (result.status) {
@@ -67,12 +88,14 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
         Messages::Warning(kOutOfMemory);
         return result;
     case CImportResult::Status::ReadError:
-        // The labels read so far stay; the counts wait for the next import.
+        // The labels read so far stay, and show: the grid follows them.
+        RecomputePageGrid();
         Messages::Warning(result.errorText);
+        Q_EMIT LabelsChanged();
         return result;
     case CImportResult::Status::Cancelled:
         Messages::Notice(QStringLiteral("已取消导入“%1”，保留已读取的 %2 个标签。")
-                             .arg(QDir::toNativeSeparators(path))
+                             .arg(DisplayName(path))
                              .arg(result.labelsAdded));
         RecomputePageGrid();
         Q_EMIT LabelsChanged();
@@ -84,20 +107,30 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
     RecomputePageGrid();
     if (result.abandonedFields > 0) {
         Messages::Notice(QStringLiteral("“%1”中有 %2 个字段超过 1 MiB 或引号未闭合，未能导入；第一个始于第 %3 行。")
-                             .arg(QDir::toNativeSeparators(path))
+                             .arg(DisplayName(path))
                              .arg(result.abandonedFields)
                              .arg(result.firstAbandonedLine));
+    }
+    if (result.doubledQuoteFields > 0) {
+        // Most likely a spreadsheet's CSV, whose "" inside quotes means one quote.
+        Messages::Notice(QStringLiteral("“%1”中有 %2 个标签含有引号中的两个连续引号（\"\"），已按标签文件规则读取（去掉引号）。"
+                                        "若文件来自电子表格，请选择“设置 > 按电子表格规则读取引号”"
+                                        "（命令行用 --quotes standard）后重新导入。")
+                             .arg(DisplayName(path))
+                             .arg(result.doubledQuoteFields));
     }
     Q_EMIT LabelsChanged();
     return result;
 }
 
-CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& codePage, bool stopOnMalformed,
-                                        CImportResult& result)
+CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QString& path, const QByteArray& codePage,
+                                        bool mayBeFallback, CImportResult& result)
 {
     CCsvFile file;
-    if (!file.Open(path)) {
+    file.SetQuoteStyle(CQuoteStyle::Current());
+    if (!file.OpenDescriptor(source.Duplicate(), path, source.Skip())) {
         result.status = CImportResult::Status::OpenFailed;
+        result.errorText = QStringLiteral("无法读取。");
         return Pass::Done;
     }
     const std::unique_ptr<char[]> field(new (std::nothrow) char[CCsvFile::kFieldBufferSize]);
@@ -107,21 +140,28 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& c
     }
 
     CLabelDecoder decoder(codePage);
-    const std::uint64_t total = m_importProgress ? std::uint64_t(std::max<qint64>(0, QFileInfo(path).size())) : 0;
+    decoder.CountUtf8Sequences(mayBeFallback);
+    const std::uint64_t total = source.Size();
+    // Not UTF-8 for certain: more malformed sequences already than the rest
+    // of the file could outweigh with well-formed ones (two bytes at least each).
+    const auto surelyNotUtf8 = [&] {
+        const std::uint64_t rest = total - std::min(total, file.FieldStartOffset());
+        return decoder.MalformedSequences() > decoder.WellFormedMultiByte() + rest / 2;
+    };
     // The progress is asked for every so many fields: cheap enough for short
     // labels, often enough for long ones.
-    constexpr std::uint32_t kFieldsBetweenProgress = 16384;
-    std::uint32_t untilProgress = kFieldsBetweenProgress;
+    constexpr std::uint32_t kFieldsBetweenChecks = 16384;
+    std::uint32_t untilCheck = kFieldsBetweenChecks;
     try {
         do {
             std::uint32_t length = 0;
             while (file.ReadField(field.get(), length)) {
                 decoder.AppendField(field.get(), length, CCsvFile::kFieldBufferSize, m_labels);
-                if (stopOnMalformed && decoder.SawMalformedInput())
-                    return Pass::RetryAsGb18030;
-                if (m_importProgress && --untilProgress == 0) {
-                    untilProgress = kFieldsBetweenProgress;
-                    if (!m_importProgress(file.FieldStartOffset(), total)) {
+                if (--untilCheck == 0) {
+                    untilCheck = kFieldsBetweenChecks;
+                    if (mayBeFallback && surelyNotUtf8())
+                        return Pass::RetryAsFallback;
+                    if (m_importProgress && !m_importProgress(file.FieldStartOffset(), total)) {
                         result.status = CImportResult::Status::Cancelled;
                         return Pass::Done;
                     }
@@ -132,11 +172,16 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const QString& path, const QByteArray& c
         } while (file.NextLine());
     } catch (const CFileReadError& error) {
         result.status = CImportResult::Status::ReadError;
-        result.errorText = QStringLiteral("读取文件“%1”时出错：%2")
-                               .arg(QDir::toNativeSeparators(error.Path()), error.Reason());
+        result.errorText = QStringLiteral("读取文件“%1”时出错：%2").arg(DisplayName(error.Path()), error.Reason());
+        return Pass::Done;
     } catch (const std::bad_alloc&) {
         result.status = CImportResult::Status::OutOfMemory;
+        return Pass::Done;
     }
+    // UTF-8 unless it holds more malformed sequences than well-formed multi-byte ones.
+    if (mayBeFallback && decoder.MalformedSequences() > decoder.WellFormedMultiByte())
+        return Pass::RetryAsFallback;
+    result.doubledQuoteFields = std::int64_t(file.DoubledQuoteFields());
     return Pass::Done;
 }
 

@@ -12,6 +12,8 @@
 // The document: the labels imported so far, in import order, and the page
 // grid derived from the layout settings at the last import. It has no file
 // format of its own and is never saved.
+class CLabelSource;
+
 class CEtikorDoc : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,9 @@ public:
     // Appends the labels of a label file, then recomputes the page grid from
     // the settings as they are now and asks the views to repaint. Failures
     // are reported through the message path and leave the document as it
-    // was, except that a read error keeps the labels read before it.
+    // was, except that a read error keeps the labels read before it (and
+    // the grid then counts them). With streams allowed (CLabelSource), "-"
+    // is standard input and pipes are read to their end.
     CImportResult ImportLabelFile(const QString& path);
 
     // Called now and then during an import with the bytes read and the
@@ -34,6 +38,9 @@ public:
     // File > Open: an empty file gives an empty document without a word;
     // anything else is imported.
     CImportResult OnOpenDocument(const QString& path);
+
+    // How messages name a label file: leniently decoded, "-" as standard input.
+    [[nodiscard]] static QString DisplayName(const QString& path);
 
     // A new document holds no labels and the initial counts.
     bool OnNewDocument() { return true; }
@@ -61,9 +68,9 @@ Q_SIGNALS:
     void TitleChanged();
 
 private:
-    enum class Pass { Done, RetryAsGb18030 };
-    Pass ReadLabels(const QString& path, const QByteArray& codePage, bool stopOnMalformed,
-                    CImportResult& result);
+    enum class Pass { Done, RetryAsFallback };
+    Pass ReadLabels(const CLabelSource& source, const QString& path, const QByteArray& codePage,
+                    bool mayBeFallback, CImportResult& result);
     void RecomputePageGrid();
 
     bool m_bModified = false;

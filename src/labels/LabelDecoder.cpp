@@ -24,11 +24,55 @@ bool IsAscii(const char* bytes, std::size_t length)
     return rest < 0x80;
 }
 
+bool IsWindowsChinese(const QByteArray& name)
+{
+    const QByteArray n = name.toUpper();
+    return n == "CP936" || n == "WINDOWS-936";
+}
+
+// Length of the start of a UTF-8 sequence at p that is well formed so far:
+// the whole sequence (complete is then true), or the part before it breaks
+// off, at least one byte.
+std::size_t Utf8Prefix(const unsigned char* p, std::size_t n, bool& complete)
+{
+    const unsigned char b = p[0];
+    std::size_t length = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    complete = false;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        lo = b == 0xE0 ? 0xA0 : 0x80;
+        hi = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        lo = b == 0xF0 ? 0x90 : 0x80;
+        hi = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 1;
+    }
+    std::size_t i = 1;
+    for (; i < length && i < n; ++i) {
+        const unsigned char c = p[i];
+        if (i == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF))
+            return i;
+    }
+    complete = i == length;
+    return i;
+}
+
 } // namespace
 
 CLabelDecoder::CLabelDecoder(const QByteArray& name)
-    : m_name(name), m_decoder(name.constData(), QStringDecoder::Flag::Stateless)
+    : m_name(name),
+      m_decoder(IsWindowsChinese(name) ? "GB18030" : name.constData(), QStringDecoder::Flag::Stateless),
+      m_euroAt80(IsWindowsChinese(name))
 {
+    // The decoder is remade under this name after errors.
+    if (m_euroAt80)
+        m_name = QByteArrayLiteral("GB18030");
     if (!m_decoder.isValid())
         return;
     // The ASCII shortcut holds only where bytes 0x01-0x7F decode to themselves
@@ -76,9 +120,67 @@ void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size
         labels.AppendLatin1(bytes, length);
         return;
     }
+    if (m_countUtf8)
+        CountUtf8(reinterpret_cast<const unsigned char*>(bytes), length);
     if (m_table && AppendFromTable(bytes, length, labels))
         return;
+    if (m_euroAt80 && std::memchr(bytes, 0x80, length)) {
+        AppendWithEuro(bytes, length, labels);
+        return;
+    }
     AppendDecoded(bytes, length, labels);
+}
+
+void CLabelDecoder::CountUtf8(const unsigned char* bytes, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        bool complete = false;
+        i += Utf8Prefix(bytes + i, length - i, complete);
+        ++(complete ? m_wellFormed : m_malformedSequences);
+    }
+}
+
+void CLabelDecoder::AppendWithEuro(const char* bytes, std::size_t length, CLabelList& labels)
+{
+    // 0x80 is the euro sign only where a character begins; as the second
+    // byte of a pair it belongs to that pair.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    QString text;
+    std::size_t segment = 0;
+    std::size_t i = 0;
+    const auto flush = [&](std::size_t end) {
+        if (end > segment) {
+            QByteArray part(bytes + segment, qsizetype(end - segment));
+            part.append(' '); // a sequence cut at the end shows as U+FFFD, not nothing
+            QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+            QString decoded = decoder.decode(part);
+            if (decoded.endsWith(u' '))
+                decoded.chop(1);
+            text += decoded;
+            m_malformed = m_malformed || decoder.hasError();
+        }
+    };
+    while (i < length) {
+        const unsigned char b = p[i];
+        if (b == 0x80) {
+            flush(i);
+            text += QChar(0x20AC);
+            segment = ++i;
+        } else if (b < 0x80 || b == 0xFF) {
+            ++i;
+        } else if (i + 1 < length && p[i + 1] >= 0x30 && p[i + 1] <= 0x39) {
+            i += 4; // a four-byte sequence
+        } else {
+            i += 2;
+        }
+    }
+    flush(length);
+    labels.Append(text);
 }
 
 bool CLabelDecoder::AppendFromTable(const char* bytes, std::size_t length, CLabelList& labels)
@@ -90,6 +192,11 @@ bool CLabelDecoder::AppendFromTable(const char* bytes, std::size_t length, CLabe
     while (p < end) {
         if (*p < 0x80) {
             *out++ = *p++;
+            continue;
+        }
+        if (*p == 0x80 && m_euroAt80) {
+            *out++ = u'\u20AC';
+            ++p;
             continue;
         }
         const char16_t unit = p + 1 < end ? m_table->Lookup(p[0], p[1]) : 0;

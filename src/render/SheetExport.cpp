@@ -1,22 +1,19 @@
 #include "render/SheetExport.h"
 
 #include "core/MessageSink.h"
+#include "core/FileName.h"
 #include "labels/EtikorDoc.h"
+#include "output/OutputFile.h"
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <malloc.h>
 
@@ -24,13 +21,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 QString Native(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return path == COutputFile::kStandardOutput ? QStringLiteral("标准输出") : FileName::Display(path);
 }
 
 void CannotWrite(const QString& path, const QString& reason)
@@ -43,16 +44,20 @@ void CannotWrite(const QString& path, const QString& reason)
 // Write errors beyond these are reported where they happen.
 std::optional<QString> OutputProblem(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.fileName().isEmpty())
+    if (path == COutputFile::kStandardOutput)
+        return std::nullopt;
+    const QByteArray native = FileName::ToNative(path);
+    if (native.isEmpty() || native.endsWith('/'))
         return QStringLiteral("没有文件名。");
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
-        return QStringLiteral("文件夹“%1”不存在。").arg(Native(folder.filePath()));
-    if (!folder.isDir())
-        return QStringLiteral("“%1”不是文件夹。").arg(Native(folder.filePath()));
-    if (info.isDir())
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return QStringLiteral("同名的文件夹已经存在。");
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    if (::stat(folder.constData(), &st) != 0)
+        return QStringLiteral("文件夹“%1”不存在。").arg(FileName::Display(FileName::FromNative(folder)));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("“%1”不是文件夹。").arg(FileName::Display(FileName::FromNative(folder)));
     return std::nullopt;
 }
 
@@ -100,27 +105,6 @@ void PaintOnWhite(const CEtikorDoc& doc, std::int64_t sheetIndex, QImage& image)
     image.fill(Qt::white);
     QPainter painter(&image);
     CSheetPainter(doc).PaintSheet(painter, sheetIndex);
-}
-
-// Where a sheet is written before it replaces its target: hidden, beside
-// the target, named after it and after this run, so the name need not be
-// kept.
-QString TemporaryFor(const QString& target, const QString& run)
-{
-    const QFileInfo info(target);
-    return info.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), run));
-}
-
-// Opens the temporary for target as a new file, with the permissions a new
-// file gets, or those of target when it exists.
-bool OpenTemporary(const QString& target, const QString& run, QFile& file)
-{
-    file.setFileName(TemporaryFor(target, run));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (QFileInfo::exists(target))
-        file.setPermissions(QFile::permissions(target));
-    return true;
 }
 
 // QPdfEngine compresses every page through two fresh 10 MiB buffers. Under
@@ -189,10 +173,9 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
     }
 
     KeepPageBuffersInHeap();
-    // Written beside the target and renamed over it only at commit.
-    QSaveFile file(path);
+    COutputFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        CannotWrite(path, file.errorString());
+        CannotWrite(path, file.ErrorReason());
         return false;
     }
     {
@@ -208,24 +191,29 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
 
         QPainter painter;
         if (!painter.begin(&writer)) {
-            CannotWrite(path, QStringLiteral("无法开始绘制 PDF。"));
+            CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始绘制 PDF。"));
             return false;
         }
         const CSheetPainter sheets(doc);
         const std::int64_t total = ExportSheetCount(doc);
         for (std::int64_t s = 0; s < total; ++s) {
-            if (s > 0 && !writer.newPage()) {
-                CannotWrite(path, QStringLiteral("无法开始新的一页。"));
+            // A full disk ends the run at once rather than after every sheet is painted.
+            if (file.Failed() || (s > 0 && !writer.newPage())) {
+                painter.end();
+                CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始新的一页。"));
                 return false;
             }
             sheets.PaintSheet(painter, s);
             if (progress)
                 progress(s + 1, total);
         }
-        painter.end();
+        if (!painter.end() && !file.Failed()) {
+            CannotWrite(path, QStringLiteral("无法完成 PDF。"));
+            return false;
+        }
     }
-    if (!file.commit()) {
-        CannotWrite(path, file.errorString());
+    if (!file.Commit()) {
+        CannotWrite(path, file.ErrorReason());
         return false;
     }
     return true;
@@ -295,44 +283,36 @@ bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi
     }
     SetResolution(image, dpi);
 
-    const QString run = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
-        QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    // Sheets from 1 to written have temporaries; those up to renamed are in place.
-    std::int64_t written = 0;
-    std::int64_t renamed = 0;
-    const auto fail = [&](const QString& path, const QString& reason) {
-        for (std::int64_t n = renamed + 1; n <= written; ++n)
-            QFile::remove(TemporaryFor(pattern.FileName(n), run));
-        CannotWrite(path, reason);
-        return false;
-    };
-
+    // Every sheet is written and finished before any replaces its target,
+    // so a failure at sheet n leaves every earlier target as it was.
+    std::vector<std::unique_ptr<COutputFile>> files;
     const std::int64_t total = ExportSheetCount(doc);
     for (std::int64_t s = 0; s < total; ++s) {
         const QString target = pattern.FileName(s + 1);
-        if (const std::optional<QString> problem = OutputProblem(target))
-            return fail(target, *problem);
-        QFile file;
-        if (!OpenTemporary(target, run, file))
-            return fail(target, QStringLiteral("无法创建临时文件“%1”：%2").arg(Native(file.fileName()), file.errorString()));
-        written = s + 1;
-
+        if (const std::optional<QString> problem = OutputProblem(target)) {
+            CannotWrite(target, *problem);
+            return false;
+        }
+        auto file = std::make_unique<COutputFile>(target);
+        if (!file->open(QIODevice::WriteOnly)) {
+            CannotWrite(target, file->ErrorReason());
+            return false;
+        }
         PaintOnWhite(doc, s, image);
-        QImageWriter writer(&file, "png");
-        if (!writer.write(image))
-            return fail(target, file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            return fail(target, file.errorString());
+        QImageWriter writer(file.get(), "png");
+        if (!writer.write(image) || !file->Finish()) {
+            CannotWrite(target, file->Failed() ? file->ErrorReason() : writer.errorString());
+            return false;
+        }
+        files.push_back(std::move(file));
         if (progress)
             progress(s + 1, total);
     }
-
-    // Every sheet is written: now each replaces its target in one step.
-    for (; renamed < written; ++renamed) {
-        const QString target = pattern.FileName(renamed + 1);
-        if (std::rename(QFile::encodeName(TemporaryFor(target, run)).constData(), QFile::encodeName(target).constData()) != 0)
-            return fail(target, QString::fromLocal8Bit(std::strerror(errno)));
+    for (const std::unique_ptr<COutputFile>& file : files) {
+        if (!file->Commit()) {
+            CannotWrite(pattern.FileName(std::int64_t(&file - files.data()) + 1), file->ErrorReason());
+            return false;
+        }
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "app/UserDialogs.h"
 #include "app/Workspace.h"
 #include "labels/EtikorDoc.h"
+#include "labels/QuoteStyle.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void appearanceStoredAndMarked_data();
     void appearanceStoredAndMarked();
     void appearanceChoiceSurvivesRestart();
+    void standardQuotesTogglesStoredStyle();
+    void standardQuotesUnsavedIsReported();
     void dropOpensDocuments();
     void closingLastWindowClosesDocument();
     void newWindowNumbersTitles();
@@ -238,6 +241,7 @@ void TestMainFrame::menusWithDocument()
         "  57637 粘贴(&P)\tCtrl+V",
         "[设置]",
         "  32772 纸张与标签设置",
+        "  32775 按电子表格规则读取引号",
     } + kViewMenu + QStringList {
         "[窗口(&W)]",
         "  57648 新建窗口(&N)",
@@ -250,7 +254,7 @@ void TestMainFrame::menusWithDocument()
                         CommandId::EditCopy, CommandId::EditPaste})
         QVERIFY2(!m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
     for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::PaperLabelSettings,
-                        CommandId::WindowNew, CommandId::Instructions})
+                        CommandId::StandardQuotes, CommandId::WindowNew, CommandId::Instructions})
         QVERIFY2(m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
 }
 
@@ -545,6 +549,50 @@ void TestMainFrame::appearanceChoiceSurvivesRestart()
     m_frame->OnCreate();
     QVERIFY(m_frame->Action(216)->isChecked());
     QCOMPARE(m_frame->Appearance().Current(), 216);
+}
+
+void TestMainFrame::standardQuotesTogglesStoredStyle()
+{
+    NewDocument();
+    QAction* item = m_frame->Action(CommandId::StandardQuotes);
+    const auto stored = [this] { return m_profile->Store().GetProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey); };
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+
+    item->trigger();
+    QCOMPARE(stored(), QStringLiteral("standard"));
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QCOMPARE(stored(), QStringLiteral("label"));
+    QVERIFY(!item->isChecked());
+
+    // Stored by another running Etikor: the tick follows when the menu opens.
+    CProfileStore other(m_profile->FilePath());
+    other.WriteProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey, QStringLiteral("standard"));
+    QVERIFY(other.Flush());
+    QMenu* settingsMenu = m_frame->CurrentMenus().at(2);
+    QCOMPARE(settingsMenu->title(), QStringLiteral("设置"));
+    Q_EMIT settingsMenu->aboutToShow();
+    QVERIFY(item->isChecked());
+
+    // A new main window starts with the stored choice ticked.
+    m_frame.reset();
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    QVERIFY(m_frame->Action(CommandId::StandardQuotes)->isChecked());
+}
+
+void TestMainFrame::standardQuotesUnsavedIsReported()
+{
+    NewDocument();
+    QVERIFY(!QFileInfo::exists(m_profile->FilePath()) || QFile::remove(m_profile->FilePath()));
+    QVERIFY(!m_profile->BlockProfileFolder().isEmpty());
+    m_frame->Action(CommandId::StandardQuotes)->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().contains(m_profile->FilePath()), qPrintable(m_messages.constFirst()));
+    // Still the choice for this run.
+    QCOMPARE(CQuoteStyle::Current(), QuoteStyle::Standard);
+    QVERIFY(m_frame->Action(CommandId::StandardQuotes)->isChecked());
 }
 
 void TestMainFrame::dropOpensDocuments()

@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 // The labels "L00", "L01", ... a page of a PDF shows, in reading order.
@@ -120,6 +124,7 @@ private Q_SLOTS:
     void previewShowsEveryPagePrintsChosenRange();
     void failedJobNamesPrinter_data();
     void failedJobNamesPrinter();
+    void pdfFileCutShortIsReported();
     void printSetupChoiceUsedByLaterPrints();
     void commandLinePrintFailuresEndWithMessage_data();
     void commandLinePrintFailuresEndWithMessage();
@@ -380,6 +385,28 @@ void TestPrinting::failedJobNamesPrinter()
         const int page = match.captured(1).toInt();
         QVERIFY2(page >= 2 && page <= 40, qPrintable(sink.warnings.first()));
     }
+}
+
+void TestPrinting::pdfFileCutShortIsReported()
+{
+    // A one-page job whose file does not fit under the size limit: only the
+    // job's end writes it, and Qt's engine reports nothing of it.
+    QPrinter& printer = m_frame->PrintController().Printer();
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("cut.pdf"));
+    struct rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = 2048;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    CRecordingSink sink;
+    CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), 1, 1);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(QFileInfo(pdf).size() <= 2048);
+    QCOMPARE(sink.warnings.size(), 1);
+    QVERIFY2(sink.warnings.first().contains(pdf), qPrintable(sink.warnings.first()));
 }
 
 void TestPrinting::printSetupChoiceUsedByLaterPrints()

@@ -88,7 +88,9 @@ void TestScriptCommands::labelsAsJsonLines()
                                    "\"say \"\"hi\"\"\",back\\slash,\"tab\there\",\"two\r\nlines\",\x01,价格 9.90\n");
     const Run run = Etikor({QStringLiteral("--labels"), path});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Read by the label rule, which the one line on standard error points out.
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("1 个标签")), run.err.constData());
     QCOMPARE(run.out, QByteArray("\"say hi\\\"\"\n"
                                  "\"back\\\\slash\"\n"
                                  "\"tab\\there\"\n"

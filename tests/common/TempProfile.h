@@ -40,7 +40,7 @@ public:
     [[nodiscard]] QString BlockProfileFolder() const
     {
         const QString folder = QFileInfo(FilePath()).absolutePath();
-        QDir().rmpath(folder);
+        QDir().rmdir(folder); // only the folder: rmpath would take the empty configuration folder too
         QFile blocker(folder);
         if (!blocker.open(QIODevice::WriteOnly))
             return {};

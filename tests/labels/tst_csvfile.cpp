@@ -27,15 +27,17 @@ struct ReadResult
     QList<QByteArray> fields;
     QList<quint64> abandonedAt; // FieldStartOffset() of each abandoned field
     QList<quint64> abandonedLines; // LineNumberAt() of those offsets, taken mid-read
+    quint64 doubledQuoteFields = 0;
 };
 
 // Drives the reader the way the program does and collects every label.
 // window 0 means the default reader. The field buffer has exactly the size
 // the reader may use, so an overrun shows up under the sanitizers.
-void readAll(const QString& path, std::uint32_t window, ReadResult& out)
+void readAll(const QString& path, std::uint32_t window, ReadResult& out, QuoteStyle style = QuoteStyle::Label)
 {
     out = {};
     auto reader = window == 0 ? std::make_unique<CCsvFile>() : std::make_unique<CCsvFile>(window);
+    reader->SetQuoteStyle(style);
     out.opened = reader->Open(path);
     if (!out.opened)
         return;
@@ -57,11 +59,12 @@ void readAll(const QString& path, std::uint32_t window, ReadResult& out)
             out.abandonedLines.append(reader->LineNumberAt(reader->FieldStartOffset()));
         }
     } while (reader->NextLine());
+    out.doubledQuoteFields = reader->DoubledQuoteFields();
 }
 
-#define READ_ALL(path, window, out)                                                                \
+#define READ_ALL(path, window, out, ...)                                                           \
     do {                                                                                           \
-        readAll((path), (window), (out));                                                          \
+        readAll((path), (window), (out)__VA_OPT__(, ) __VA_ARGS__);                                \
         if (QTest::currentTestFailed())                                                            \
             return;                                                                                \
     } while (false)
@@ -111,6 +114,7 @@ class TestCsvFile : public QObject
 private:
     QTemporaryDir m_dir;
     int m_nFiles = 0;
+    static inline const QByteArray kLeadingLine = QByteArrayLiteral("first\n");
 
     QString writeFile(const QByteArray& bytes)
     {
@@ -121,15 +125,48 @@ private:
         return path;
     }
 
+    // The columns of the tables below: a file, the fields read from it, and
+    // where the abandoned fields began.
+    static void addFieldColumns()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<QByteArray>>("fields");
+        QTest::addColumn<QList<quint64>>("abandonedAt");
+    }
+
+    // Each file is read as it is and after one more line: the first field
+    // of a file always takes the reader's long way, later ones its short way.
+    void checkFields(QuoteStyle style, std::initializer_list<std::uint32_t> windows)
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QByteArray>, fields);
+        QFETCH(QList<quint64>, abandonedAt);
+
+        QList<quint64> abandonedAfterLine;
+        for (quint64 at : abandonedAt)
+            abandonedAfterLine << at + kLeadingLine.size();
+        const QString path = writeFile(file);
+        const QString pathAfterLine = writeFile(kLeadingLine + file);
+        QVERIFY(!path.isEmpty() && !pathAfterLine.isEmpty());
+        for (std::uint32_t window : windows) {
+            ReadResult result;
+            READ_ALL(path, window, result, style);
+            QVERIFY(result.opened);
+            QCOMPARE(result.fields, fields);
+            QCOMPARE(result.abandonedAt, abandonedAt);
+
+            READ_ALL(pathAfterLine, window, result, style);
+            QCOMPARE(result.fields, QList<QByteArray>{kLeadingLine.trimmed()} + fields);
+            QCOMPARE(result.abandonedAt, abandonedAfterLine);
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void format_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QList<QByteArray>>("fields");
-        QTest::addColumn<QList<quint64>>("abandonedAt");
-
+        addFieldColumns();
         using L = QList<QByteArray>;
         QTest::newRow("separators") << QByteArray("a,b,c\n") << L{"a", "b", "c"} << QList<quint64>{};
         QTest::newRow("empty middle field") << QByteArray("a,,b\n") << L{"a", "", "b"} << QList<quint64>{};
@@ -156,20 +193,41 @@ private Q_SLOTS:
             << QByteArray("a\0b,\xff\x80\n", 7) << L{QByteArray("a\0b", 3), "\xff\x80"} << QList<quint64>{};
     }
 
-    void format()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(QList<QByteArray>, fields);
-        QFETCH(QList<quint64>, abandonedAt);
+    void format() { checkFields(QuoteStyle::Label, {0}); }
 
-        const QString path = writeFile(file);
-        QVERIFY(!path.isEmpty());
-        ReadResult result;
-        READ_ALL(path, 0, result);
-        QVERIFY(result.opened);
-        QCOMPARE(result.fields, fields);
-        QCOMPARE(result.abandonedAt, abandonedAt);
+    // Quotes as spreadsheets write them; every other rule as above.
+    void standardFormat_data()
+    {
+        addFieldColumns();
+        using L = QList<QByteArray>;
+        using A = QList<quint64>;
+        QTest::newRow("doubled quotes") << QByteArray("\"他说\"\"你好\"\"\",x\n") << L{"他说\"你好\"", "x"} << A{};
+        QTest::newRow("quoted separator") << QByteArray("\"a,b\",c\n") << L{"a,b", "c"} << A{};
+        QTest::newRow("empty quoted fields") << QByteArray("\"\",x,\"\"\n") << L{"", "x"} << A{};
+        QTest::newRow("only doubled quotes") << QByteArray("\"\"\"\",\"\"\"a\"\"\"\n") << L{"\"", "\"a\""} << A{};
+        QTest::newRow("quotes inside a plain field")
+            << QByteArray("a\"b,c\"\"d,e\"\n") << L{"a\"b", "c\"\"d", "e\""} << A{};
+        QTest::newRow("text after the closing quote") << QByteArray("\"a\"b,c\n") << L{"ab", "c"} << A{};
+        QTest::newRow("quotes after the closing quote")
+            << QByteArray("\"a\"b\"c,\"d\"\"\"e\"\n") << L{"ab\"c", "d\"e\""} << A{};
+        QTest::newRow("quoted line ends") << QByteArray("\"1\r\n2\n\r3\",4\n") << L{"1\r\n2\n\r3", "4"} << A{};
+        QTest::newRow("CR after a quoted field skips to LF")
+            << QByteArray("\"a\"\rb,c\nd") << L{"a", "d"} << A{};
+        QTest::newRow("closing quote last in the file") << QByteArray("x\n\"a\"") << L{"x", "a"} << A{};
+        QTest::newRow("unclosed quote at end of file") << QByteArray("a,\"b\nc,d") << L{"a"} << A{2};
+        QTest::newRow("doubled quote last in the file") << QByteArray("x\n\"a\"\"") << L{"x"} << A{2};
+        QTest::newRow("NUL and high bytes inside quotes")
+            << QByteArray("\"a\0b\xff\",c\n", 9) << L{QByteArray("a\0b\xff", 4), "c"} << A{};
+        // Past 32 bytes the reader takes its long way.
+        QTest::newRow("long quoted field")
+            << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"c,d\n"
+            << L{QByteArray(40, 'a') + "\"" + QByteArray(40, 'b') + "c", "d"} << A{};
+        QTest::newRow("long plain field with quotes")
+            << QByteArray(40, 'a') + "\"\"" + QByteArray(40, '"') + "\r\n"
+            << L{QByteArray(40, 'a') + QByteArray(42, '"')} << A{};
     }
+
+    void standardFormat() { checkFields(QuoteStyle::Standard, {0, 64}); }
 
     void openRefused_data()
     {
@@ -224,26 +282,31 @@ private Q_SLOTS:
     void windowsAgree_data()
     {
         QTest::addColumn<uint>("window");
-        for (uint window : {64u, 65u, 100u, 4096u})
-            QTest::addRow("window %u", window) << window;
+        QTest::addColumn<QuoteStyle>("style");
+        for (uint window : {64u, 65u, 100u, 4096u}) {
+            QTest::addRow("window %u", window) << window << QuoteStyle::Label;
+            QTest::addRow("window %u, standard", window) << window << QuoteStyle::Standard;
+        }
     }
 
     void windowsAgree()
     {
         QFETCH(uint, window);
+        QFETCH(QuoteStyle, style);
 
         const QString path = writeFile(randomLabels(200 * 1024, 20240601));
         QVERIFY(!path.isEmpty());
         ReadResult whole;
-        READ_ALL(path, 0, whole);
+        READ_ALL(path, 0, whole, style);
         QVERIFY(whole.opened);
         QVERIFY2(whole.fields.size() > 10000, "the generated file should hold many labels");
 
         ReadResult windowed;
-        READ_ALL(path, window, windowed);
+        READ_ALL(path, window, windowed, style);
         QVERIFY(windowed.opened);
         QCOMPARE(windowed.fields, whole.fields);
         QCOMPARE(windowed.abandonedAt, whole.abandonedAt);
+        QCOMPARE(windowed.doubledQuoteFields, whole.doubledQuoteFields);
     }
 
     // A file over 4 MiB with the default window: a doubled quote whose first
@@ -277,9 +340,7 @@ private Q_SLOTS:
 
     void fieldLimit_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QList<QByteArray>>("fields");
-        QTest::addColumn<QList<quint64>>("abandonedAt");
+        addFieldColumns();
 
         const QByteArray under(kLimit - 1, 'x');
         QTest::newRow("one byte under the limit")
@@ -302,20 +363,68 @@ private Q_SLOTS:
             << QList<quint64>{2};
     }
 
-    void fieldLimit()
+    void fieldLimit() { checkFields(QuoteStyle::Label, {0, 100}); }
+
+    void standardFieldLimit_data()
+    {
+        addFieldColumns();
+        using L = QList<QByteArray>;
+        using A = QList<quint64>;
+        const QByteArray under(kLimit - 1, 'x');
+        QTest::newRow("quoted, one byte under the limit")
+            << "\"" + quotedContent(kLimit - 1) + "\",y\n" << L{quotedContent(kLimit - 1), "y"} << A{};
+        QTest::newRow("doubled quote reaching the limit")
+            << "\"" + under + "\"\"\",y\nz\n" << L{"z"} << A{0};
+        QTest::newRow("plain quotes reaching the limit")
+            << "a" + QByteArray(kLimit - 1, '"') + ",y\nz\n" << L{"z"} << A{0};
+        QTest::newRow("quoted field reaching the limit")
+            << "h\n\"" + quotedContent(kLimit) + "a\nb,c\n" << L{"h", "b", "c"} << A{2};
+    }
+
+    void standardFieldLimit() { checkFields(QuoteStyle::Standard, {0, 100}); }
+
+    // Fields a spreadsheet wrote with a quote inside, which the label rule
+    // reads otherwise, are counted.
+    void doubledQuoteFields_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QuoteStyle>("style");
+        QTest::addColumn<quint64>("count");
+
+        const QuoteStyle label = QuoteStyle::Label;
+        QTest::newRow("spreadsheet cell") << QByteArray("\"他说\"\"你好\"\"\",x\n") << label << quint64(1);
+        QTest::newRow("one for each field")
+            << QByteArray("\"a\"\"b\",\"c\"\"d\",e\n\"f\"\"g\"\r\n") << label << quint64(3);
+        QTest::newRow("doubled quote last") << QByteArray("\"abc\"\"\"\n") << label << quint64(1);
+        QTest::newRow("only a doubled quote") << QByteArray("\"\"\"\"\n") << label << quint64(1);
+        QTest::newRow("empty quoted cells") << QByteArray("\"\",\"\"\n") << label << quint64(0);
+        QTest::newRow("field not begun with a quote") << QByteArray("a\"\"b,x\"y\"\"z\"\n") << label << quint64(0);
+        QTest::newRow("after the closing quote") << QByteArray("\"a\"b\"\"c\n") << label << quint64(0);
+        QTest::newRow("quoted, none doubled") << QByteArray("\"a,b\",\"c\"\n") << label << quint64(0);
+        QTest::newRow("long field") << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"\n" << label
+                                    << quint64(1);
+        QTest::newRow("long field not begun with a quote")
+            << QByteArray(40, 'a') + "\"b\"\"c\"\n" << label << quint64(0);
+        QTest::newRow("abandoned fields not counted")
+            << "\"a\"\"b\"\n\"c\"\"" + QByteArray(kLimit, 'd') + "\"\n\"e\"\"f" << label << quint64(1);
+        QTest::newRow("standard style") << QByteArray("\"a\"\"b\",x\n") << QuoteStyle::Standard << quint64(0);
+    }
+
+    void doubledQuoteFields()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QList<QByteArray>, fields);
-        QFETCH(QList<quint64>, abandonedAt);
+        QFETCH(QuoteStyle, style);
+        QFETCH(quint64, count);
 
-        const QString path = writeFile(file);
-        QVERIFY(!path.isEmpty());
-        for (std::uint32_t window : {0u, 100u}) {
-            ReadResult result;
-            READ_ALL(path, window, result);
-            QVERIFY(result.opened);
-            QCOMPARE(result.fields, fields);
-            QCOMPARE(result.abandonedAt, abandonedAt);
+        for (const QByteArray& lead : {QByteArray(), kLeadingLine}) {
+            const QString path = writeFile(lead + file);
+            QVERIFY(!path.isEmpty());
+            for (std::uint32_t window : {0u, 64u}) {
+                ReadResult result;
+                READ_ALL(path, window, result, style);
+                QVERIFY(result.opened);
+                QCOMPARE(result.doubledQuoteFields, count);
+            }
         }
     }
 

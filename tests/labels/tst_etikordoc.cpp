@@ -261,7 +261,6 @@ void TestEtikorDoc::readErrorKeepsLabelsAndReports()
     CRecordingSink sink;
     CEtikorDoc doc;
     QVERIFY(doc.ImportLabelFile(WriteFile(Labels(3))).ok());
-    const uint pagesBefore = doc.m_nPages;
     LayoutSettings settings;
     settings.m_idCx = 30;
     SaveLayoutSettings(settings);
@@ -275,9 +274,12 @@ void TestEtikorDoc::readErrorKeepsLabelsAndReports()
     QCOMPARE(result.status, CImportResult::Status::ReadError);
     // k3 was still being read when the error came: it is not a label.
     QCOMPARE(AllLabels(doc), (QStringList{"L0", "L1", "L2", "k1", "k2"}));
-    QCOMPARE(doc.m_nCols, 2u); // not recomputed with the new width
-    QCOMPARE(doc.m_nPages, pagesBefore);
-    QCOMPARE(repaint.count(), 0);
+    // What was read shows and prints: the grid is recomputed for it (with the
+    // new width: (2 + 157) / 32 gives 4 columns) and the views repaint.
+    QCOMPARE(doc.m_nCols, 4u);
+    QCOMPARE(doc.m_nPerPage, 32u);
+    QCOMPARE(doc.m_nPages, 1u);
+    QCOMPARE(repaint.count(), 1);
     QCOMPARE(sink.warnings.size(), 1);
     QVERIFY2(sink.warnings.first().contains(path) && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
              qPrintable(sink.warnings.first()));
@@ -310,6 +312,40 @@ void TestEtikorDoc::decoding_data()
         << QByteArray("\x81\x30\x81\x30\xbc\xdb") << "GB18030" << QByteArray() << QStringList{QStringLiteral("\u0080价")};
     QTest::newRow("GBK euro sign and malformed tail")
         << QByteArray("\x80,\xbc") << "GBK" << QByteArray() << QStringList{QStringLiteral("€"), QStringLiteral("\uFFFD")};
+    // Nothing set in a UTF-8 locale: UTF-8 unless more malformed sequences than well-formed multi-byte ones.
+    QTest::newRow("UTF-8 with a stray Latin-1 byte stays UTF-8")
+        << QByteArray("价格 9.90,商\xe9品\n") << QString() << QByteArray()
+        << QStringList{QStringLiteral("价格 9.90"), QStringLiteral("商\uFFFD品")};
+    QTest::newRow("UTF-8 cut mid-character stays UTF-8")
+        << QByteArray("价格 9.90,商品\xe5") << QString() << QByteArray()
+        << QStringList{QStringLiteral("价格 9.90"), QStringLiteral("商品\uFFFD")};
+    QTest::newRow("one well-formed, one malformed: UTF-8")
+        << QByteArray("\xe4\xb8\xad,a\xe9\n") << QString() << QByteArray()
+        << QStringList{QStringLiteral("中"), QStringLiteral("a\uFFFD")};
+    QTest::newRow("one well-formed, two malformed: Windows Chinese")
+        << QByteArray("\xe4\xb8\xad,a\xe9,b\xe9\n") << QString() << QByteArray()
+        << QStringList{QStringLiteral("涓\uFFFD"), QStringLiteral("a\uFFFD"), QStringLiteral("b\uFFFD")};
+    QTest::newRow("fallback: 0x80 is the euro sign")
+        << QByteArray("\x80\xbc\xdb\xb8\xf1\n") << QString() << QByteArray() << QStringList{QStringLiteral("€价格")};
+    QTest::newRow("fallback: 0x80 as a second byte belongs to its pair")
+        << QByteArray("\x81\x80\xbc\xdb\n") << QString() << QByteArray() << QStringList{QStringLiteral("亐价")};
+    QTest::newRow("fallback: GB18030 four-byte sequence understood")
+        << QByteArray("\xbc\xdb\x95\x32\x82\x36\x80\n") << QString() << QByteArray()
+        << QStringList{QStringLiteral("价\U00020000€")};
+    const QString unicodeText = QStringLiteral("价格,\"a,b\"\r\nMAT\n");
+    QByteArray utf16le("\xff\xfe");
+    QByteArray utf16be("\xfe\xff");
+    for (const QChar c : unicodeText) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const QStringList unicodeLabels{QStringLiteral("价格"), QStringLiteral("a,b"), QStringLiteral("MAT")};
+    QTest::newRow("UTF-16LE with its mark, whatever is set") << utf16le << "GBK" << QByteArray() << unicodeLabels;
+    QTest::newRow("UTF-8 with its mark, whatever is set")
+        << QByteArray("\xef\xbb\xbf\"价格,9\",x\n") << "GBK" << QByteArray() << QStringList{QStringLiteral("价格,9"), "x"};
+    QTest::newRow("UTF-16BE with its mark") << utf16be << QString() << QByteArray() << unicodeLabels;
     QTest::newRow("Big5") << QByteArray("\xbb\xf9\xae\xe6") << "Big5" << QByteArray() << QStringList{QStringLiteral("價格")};
     QTest::newRow("Shift_JIS") << QByteArray("\x89\xbf\x8a\x69") << "Shift_JIS" << QByteArray() << QStringList{QStringLiteral("価格")};
 }

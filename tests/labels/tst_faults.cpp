@@ -243,13 +243,13 @@ void TestFaults::readFaults()
     QVERIFY(sink.notices.isEmpty());
     switch (status) {
     case CImportResult::Status::ReadError:
-        // One message naming the file and the reason; the labels read stay,
-        // the counts and the views wait for the next import.
+        // One message naming the file and the reason; the labels read stay
+        // and show: the counts take them in and the views repaint.
         QCOMPARE(sink.warnings.size(), 1);
         QVERIFY2(sink.warnings.first().contains(path) && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
                  qPrintable(sink.warnings.first()));
-        QCOMPARE(doc.m_nPages, 1u);
-        QCOMPARE(repaint.size(), 0);
+        QCOMPARE(doc.m_nPages, uint(3 + kept));
+        QCOMPARE(repaint.size(), 1);
         break;
     case CImportResult::Status::OpenFailed:
         // Nothing could be read: reported like a file that cannot be opened.
