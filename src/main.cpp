@@ -27,7 +27,12 @@ QStringList Arguments(int argc, char* argv[])
 // The commands for scripts say on standard error only what they mean to:
 // Qt's own chatter (such as the missing XDG_RUNTIME_DIR under cron or ssh)
 // is not for their readers.
-void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // A fatal one ends the program: that, at least, is said.
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
 
 // The commands for scripts need no display, so they run before any window
 // system is touched. Those that paint sheets need a QGuiApplication; unless

@@ -149,6 +149,8 @@ bool COutputFile::Finish()
         ok = Fail(errno);
     m_fd = -1;
     m_finished = true;
+    // An export keeps its finished files until it renames them all: only their names.
+    m_buffer.reset();
     QIODevice::close();
     if (!ok)
         Discard();
