@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The visible items of a menu, one line each: "command text", "-" for a
@@ -132,6 +135,7 @@ private Q_SLOTS:
     void standardQuotesTogglesStoredStyle();
     void standardQuotesUnsavedIsReported();
     void dropOpensDocuments();
+    void dropOpensNameThatIsNotUtf8();
     void closingLastWindowClosesDocument();
     void newWindowNumbersTitles();
     void instructionsIsOneWindow();
@@ -620,6 +624,32 @@ void TestMainFrame::dropOpensDocuments()
         titles << child->windowTitle();
     QCOMPARE(titles, (QStringList {"Etikor1", "one.etk", "two.etk"}));
     QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 2);
+}
+
+void TestMainFrame::dropOpensNameThatIsNotUtf8()
+{
+    // "价格.etk" in GBK, as a file manager hands it over: percent-encoded bytes.
+    const QByteArray native = QFile::encodeName(m_files->path()) + "/\xbc\xdb\xb8\xf1.etk";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "a,b,c\n", 6), ssize_t(6));
+    ::close(fd);
+    NewDocument();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), "file://" + native.toPercentEncoding("/") + "\r\n");
+    const QPoint where = m_frame->rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &drop);
+    QTRY_COMPARE(m_frame->ChildFrames().size(), 2);
+    ::unlink(native.constData());
+    QCOMPARE(m_frame->ChildFrames().last()->windowTitle(), QStringLiteral("价格.etk"));
+    QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 3);
 }
 
 void TestMainFrame::closingLastWindowClosesDocument()
