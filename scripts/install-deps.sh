@@ -11,7 +11,7 @@ packages=(
   python3
   poppler-utils
   clang libclang-rt-14-dev
-  fonts-wqy-microhei qt6-translations-l10n
+  fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   xvfb xauth xdotool x11-apps
 )
 

@@ -1,5 +1,7 @@
 #include "render/LabelTextPainter.h"
 
+#include "render/PdfTextMap.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QList>
@@ -195,6 +197,30 @@ void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect,
 
     painter.fillRect(QRect(rect.left(), top, FillWidth(metrics, *shown), metrics.height()), Qt::white);
 
+    // In a PDF the glyphs drawn make the text layer: a line whose glyphs
+    // would not read back as its characters is drawn from ones that do.
+    if (CPdfTextMap::MakesTextLayer(painter) && !CPdfTextMap::ForThread().ReadsBack(painter.font(), shown->text)) {
+        const std::unique_ptr<QTextLayout> layout = LayOut(painter, metrics, *shown);
+        const QPointF origin(rect.left(), top);
+        if (const auto mapped = CPdfTextMap::ForThread().Mapped(*layout, shown->text)) {
+            for (const QGlyphRun& run : *mapped)
+                painter.drawGlyphRun(origin, run);
+            return;
+        }
+        // Its own glyphs read back: drawn from the layout at hand, as kept
+        // lines are (but for fonts with lines of their own).
+        const QFont& font = painter.font();
+        if (!font.underline() && !font.overline() && !font.strikeOut()) {
+            if (!shown->underlines.isEmpty()) {
+                layout->draw(&painter, origin);
+                return;
+            }
+            for (const QGlyphRun& run : layout->glyphRuns())
+                painter.drawGlyphRun(origin, run);
+            return;
+        }
+    }
+
     // Most lines carry no underline and need no QTextLayout.
     if (shown->underlines.isEmpty()) {
         painter.drawText(QPoint(rect.left(), top + metrics.ascent()), shown->text);
@@ -246,7 +272,8 @@ public:
         int fillWidth = 0;
         std::unique_ptr<QTextLayout> layout; // none: the line shows nothing
         // A plain line is drawn from its glyphs, as drawText draws them,
-        // without the layout's work per item.
+        // without the layout's work per item; so is a line for a PDF that
+        // needed glyphs that read back.
         QList<QGlyphRun> glyphs;
     };
     struct Text
@@ -256,6 +283,7 @@ public:
         int dpiX = 0;
         int dpiY = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool textLayer = false; // laid out for a PDF: glyphs that read back
         bool afresh = false; // QTextLayout would break a line of it: drawn afresh each time
         std::vector<Line> lines;
     };
@@ -272,7 +300,8 @@ public:
         for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
             const Text* t = kept->get();
             if (t && t->text == text && t->dpiX == device->logicalDpiX() && t->dpiY == device->logicalDpiY()
-                && t->direction == painter.layoutDirection() && t->font == font) {
+                && t->direction == painter.layoutDirection() && t->font == font
+                && t->textLayer == CPdfTextMap::MakesTextLayer(painter)) {
                 std::rotate(m_kept.begin(), kept, kept + 1); // the last used in front
                 return t->afresh ? nullptr : t;
             }
@@ -304,6 +333,7 @@ private:
         laidOut->dpiX = painter.device()->logicalDpiX();
         laidOut->dpiY = painter.device()->logicalDpiY();
         laidOut->direction = painter.layoutDirection();
+        laidOut->textLayer = CPdfTextMap::MakesTextLayer(painter);
         ForEachLine(text, [&](int, QStringView line) {
             Line& out = laidOut->lines.emplace_back();
             if (const std::optional<DisplayLine> shown = Shown(line)) {
@@ -320,6 +350,10 @@ private:
                 out.layout = LayOut(painter, metrics, *shown);
                 if (shown->underlines.isEmpty())
                     out.glyphs = out.layout->glyphRuns();
+                if (laidOut->textLayer && !CPdfTextMap::ForThread().ReadsBack(laidOut->font, shown->text)) {
+                    if (auto mapped = CPdfTextMap::ForThread().Mapped(*out.layout, shown->text))
+                        out.glyphs = std::move(*mapped);
+                }
             }
             return true;
         });

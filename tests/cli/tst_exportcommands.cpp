@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <memory>
 
 // Runs the real etikor binary's --pdf and --png as a script would: no
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void sheetTooLargeRefused();
     void usageErrors_data();
     void usageErrors();
+    void pdfTextReadsBack_data();
+    void pdfTextReadsBack();
 
 private:
     struct Run
@@ -63,7 +67,7 @@ private:
     static QList<Page> ReadPdf(const QString& path);
     QString WriteLabels(int count);
     // The default geometry (2 x 8 labels of 77 x 25 mm), the label text drawn at {2, 1} mm.
-    void SaveTextLayout(int fontHeight = -14);
+    void SaveTextLayout(int fontHeight = -14, const QString& face = QStringLiteral("WenQuanYi Micro Hei"));
     static double Points(double mm) { return mm * 72.0 / 25.4; }
     static QRect InkBounds(const QImage& image, const QRect& within);
 
@@ -139,12 +143,12 @@ QString TestExportCommands::WriteLabels(int count)
     return path;
 }
 
-void TestExportCommands::SaveTextLayout(int fontHeight)
+void TestExportCommands::SaveTextLayout(int fontHeight, const QString& face)
 {
     LayoutSettings settings;
     settings.m_contextRect = LabelRect{2, 1, 60, 10};
     settings.m_logfont.lfHeight = fontHeight;
-    settings.m_logfont.SetFaceName(QStringLiteral("WenQuanYi Micro Hei"));
+    settings.m_logfont.SetFaceName(face);
     SaveLayoutSettings(settings);
 }
 
@@ -429,6 +433,57 @@ void TestExportCommands::usageErrors()
     QCOMPARE(run.out, QByteArray());
     QVERIFY(!run.err.isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestExportCommands::pdfTextReadsBack_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QByteArray>("embedded"); // the face's name in the PDF
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QList<std::pair<QString, QByteArray>> faces = {
+        {QStringLiteral("WenQuanYi Micro Hei"), "WenQuanYiMicroHei"}, // the install script's
+        {QStringLiteral("Noto Sans CJK SC"), "NotoSansCJKsc"},        // Debian's own, an OpenType/CFF collection
+    };
+    const QList<std::array<QString, 3>> labels = {
+        {QStringLiteral("material number"), QStringLiteral("MAT-000123"), QStringLiteral("MAT-000123")},
+        {QStringLiteral("price"), QStringLiteral("Price 12.99"), QStringLiteral("Price 12.99")},
+        {QStringLiteral("short"), QStringLiteral("L32"), QStringLiteral("L32")},
+        {QStringLiteral("Chinese price"), QStringLiteral("价格 ¥12.99"), QStringLiteral("价格 ¥12.99")},
+        {QStringLiteral("scripts mixed"), QStringLiteral("ABC-价格 12.99 xyz"),
+         QStringLiteral("ABC-价格 12.99 xyz")},
+        // In Noto Sans CJK 一, 大 and 米 share their glyphs with the radicals ⼀, ⼤ and ⽶, which come first.
+        {QStringLiteral("glyphs shared"), QStringLiteral("一级大米 ⼀"), QStringLiteral("一级大米 ⼀")},
+        {QStringLiteral("ligatures"), QStringLiteral("office fifty flow"), QStringLiteral("office fifty flow")},
+        {QStringLiteral("underlined"), QStringLiteral("&Price && 1&2"), QStringLiteral("Price & 12")},
+    };
+    for (const auto& [face, embedded] : faces)
+        for (const auto& [name, label, shown] : labels)
+            QTest::addRow("%s, %s", qPrintable(face), qPrintable(name)) << face << embedded << label << shown;
+}
+
+// Whatever the font, the text drawn can be searched and copied from the PDF.
+void TestExportCommands::pdfTextReadsBack()
+{
+    QFETCH(QString, face);
+    QFETCH(QByteArray, embedded);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    if (!QFontDatabase::families().contains(face))
+        QSKIP(qPrintable(face + QStringLiteral(" is not installed")));
+    SaveTextLayout(-14, face);
+    const QString labels = m_dir->filePath(QStringLiteral("label.etk"));
+    CHECKED(ReplaceFile(labels, label.toUtf8() + '\n'));
+    const QString pdf = m_dir->filePath(QStringLiteral("label.pdf"));
+    const Run run = Etikor({QStringLiteral("--pdf"), pdf, labels});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(ReadFile(pdf).contains("/BaseFont /" + embedded), "the label is not drawn in the face asked for");
+
+    const Run text = Start(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
+                           QProcessEnvironment::systemEnvironment());
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(text.out).simplified(), shown);
 }
 
 QTEST_MAIN(TestExportCommands)
