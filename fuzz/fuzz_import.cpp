@@ -202,7 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!failing && !expected.abandonedAt.empty())
                 FUZZ_CHECK(result.firstAbandonedLine == fuzz::ReferenceLineNumber(text, expected.abandonedAt[0]));
             FUZZ_CHECK(process.sink.warnings == 0);
-            FUZZ_CHECK(process.sink.notices == (expected.abandonedAt.empty() ? 0 : 1));
+            // One notice for dropped fields, one for fields the label rule read
+            // although a spreadsheet meant "" there as a quote.
+            FUZZ_CHECK(result.doubledQuoteFields == std::int64_t(expected.doubledQuoteFields));
+            FUZZ_CHECK(process.sink.notices
+                       == (expected.abandonedAt.empty() ? 0 : 1) + (expected.doubledQuoteFields == 0 ? 0 : 1));
             if (converted)
                 FUZZ_CHECK(result.codePage == "UTF-8");
             else if (choice.fallBackToGb18030)
