@@ -12,7 +12,14 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool IsEscape(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+// Whether the unit at i stands for a raw byte: a lone low surrogate in
+// DC80-DCFF. The second half of a real surrogate pair (an emoji) may lie in
+// that range too, and is not one.
+bool IsEscapeAt(const QString& name, qsizetype i)
+{
+    const char16_t unit = name[i].unicode();
+    return unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !QChar::isHighSurrogate(name[i - 1].unicode()));
+}
 
 // Length of the well-formed UTF-8 sequence at p (at most n bytes), or 0.
 int SequenceLength(const unsigned char* p, qsizetype n)
@@ -80,7 +87,7 @@ QByteArray ToNative(const QString& name)
     bytes.reserve(name.size() * 3);
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && !IsEscape(name[i].unicode()))
+        if (i < name.size() && !IsEscapeAt(name, i))
             continue;
         bytes.append(QStringView(name).mid(runStart, i - runStart).toUtf8());
         if (i < name.size())
@@ -92,8 +99,8 @@ QByteArray ToNative(const QString& name)
 
 bool HasRawBytes(const QString& name)
 {
-    for (const QChar c : name) {
-        if (IsEscape(c.unicode()))
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (IsEscapeAt(name, i))
             return true;
     }
     return false;
@@ -103,11 +110,18 @@ QString Display(const QString& name)
 {
     if (!HasRawBytes(name))
         return QDir::toNativeSeparators(name);
-    // A name that is not UTF-8 most likely came from Chinese Windows; its
-    // trail bytes may be ASCII, so the whole name is decoded, not the runs.
-    QStringDecoder decoder("GB18030");
-    const QByteArray bytes = ToNative(name);
-    return QDir::toNativeSeparators(decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes));
+    // A part of the name that is not UTF-8 most likely came from Chinese
+    // Windows; its trail bytes may be ASCII, so the whole part is decoded,
+    // while parts that are UTF-8 stay as they are.
+    QStringList parts = name.split(u'/');
+    for (QString& part : parts) {
+        if (!HasRawBytes(part))
+            continue;
+        QStringDecoder decoder("GB18030");
+        const QByteArray bytes = ToNative(part);
+        part = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    }
+    return QDir::toNativeSeparators(parts.join(u'/'));
 }
 
 bool LostInDecoding(const QString& name)

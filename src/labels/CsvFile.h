@@ -68,6 +68,8 @@ public:
     [[nodiscard]] bool LastFieldAbandoned() const { return m_bAbandoned; }
     // File offset where the field that the last ReadField abandoned began.
     [[nodiscard]] std::uint64_t FieldStartOffset() const { return m_nFieldStart; }
+    // File offset of the next byte to read: how far the reading has come.
+    [[nodiscard]] std::uint64_t Position() const { return Offset(); }
     // 1-based line number of a file offset: one more than the LFs before it.
     [[nodiscard]] std::uint64_t LineNumberAt(std::uint64_t offset);
 

@@ -145,7 +145,7 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     // Not UTF-8 for certain: more malformed sequences already than the rest
     // of the file could outweigh with well-formed ones (two bytes at least each).
     const auto surelyNotUtf8 = [&] {
-        const std::uint64_t rest = total - std::min(total, file.FieldStartOffset());
+        const std::uint64_t rest = total - std::min(total, file.Position());
         return decoder.MalformedSequences() > decoder.WellFormedMultiByte() + rest / 2;
     };
     // The progress is asked for every so many fields: cheap enough for short
@@ -161,7 +161,7 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
                     untilCheck = kFieldsBetweenChecks;
                     if (mayBeFallback && surelyNotUtf8())
                         return Pass::RetryAsFallback;
-                    if (m_importProgress && !m_importProgress(file.FieldStartOffset(), total)) {
+                    if (m_importProgress && !m_importProgress(file.Position(), total)) {
                         result.status = CImportResult::Status::Cancelled;
                         return Pass::Done;
                     }

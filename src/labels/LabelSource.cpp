@@ -207,6 +207,9 @@ bool CLabelSource::ReadByteOrderMark()
         return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(errno)));
     // The mark itself is dropped: it is not part of the first label.
     QStringDecoder decoder(encoding, QStringConverter::Flag::Default);
+    // Stateful both ways: a character cut by a chunk's end (a surrogate
+    // pair, a code unit) is finished by the next chunk.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Default);
     const std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::uint64_t at = 0;
     std::uint64_t total = 0;
@@ -222,7 +225,7 @@ bool CLabelSource::ReadByteOrderMark()
         }
         const bool end = n == 0;
         at += std::uint64_t(n);
-        const QByteArray utf8 = QString(decoder.decode(QByteArrayView(buffer.get(), n))).toUtf8();
+        const QByteArray utf8 = encoder.encode(QString(decoder.decode(QByteArrayView(buffer.get(), n))));
         total += std::uint64_t(utf8.size());
         if (total > CCsvFile::kMaxFileLength) {
             ::close(to);

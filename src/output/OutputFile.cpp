@@ -67,12 +67,19 @@ bool COutputFile::open(OpenMode mode)
     } else {
         const QByteArray name = FileName::ToNative(m_target);
         struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const bool exists = ::stat(name.constData(), &st) == 0;
+        // /dev/stdout, /dev/fd/1 and /proc/self/fd/1 name whatever standard
+        // output is, also a file it was redirected to (perhaps to append):
+        // written as it is, never renamed over.
+        const bool handle = name == "/dev/stdout" || name == "/dev/stderr" || name.startsWith("/dev/fd/")
+                         || (name.startsWith("/proc/") && name.contains("/fd/"));
+        if (exists && (!S_ISREG(st.st_mode) || handle)) {
             if (S_ISDIR(st.st_mode))
                 return FailWith(QStringLiteral("同名的文件夹已经存在。"));
             // A FIFO, a device: the reader is on the other side, so write to it as it is.
             do {
-                m_fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+                // A redirected file gets its PDF after what it holds (nothing after ">").
+                m_fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(st.st_mode) ? O_APPEND : 0));
             } while (m_fd < 0 && errno == EINTR);
             if (m_fd < 0)
                 return Fail(errno);
@@ -80,7 +87,8 @@ bool COutputFile::open(OpenMode mode)
         } else {
             m_nativeTarget = Resolved(name);
             const QByteArray folder = FolderOf(m_nativeTarget);
-            const QByteArray temporary = folder + '/' + '.' + BaseOf(m_nativeTarget) + '.'
+            // Cut so that a target name near the longest a folder takes still has room.
+            const QByteArray temporary = folder + '/' + '.' + BaseOf(m_nativeTarget).left(200) + '.'
                                        + QByteArray::number(::getpid()) + '-'
                                        + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
             m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

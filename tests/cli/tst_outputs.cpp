@@ -192,6 +192,13 @@ void TestOutputs::straightThroughTargets_data()
         << "fifo";
     QTest::newRow("standard output redirected to a file") << "\"$ETIKOR\" --pdf - labels.etk > copy.pdf" << QString();
     QTest::newRow("/dev/stdout") << "\"$ETIKOR\" --pdf /dev/stdout labels.etk | cat > copy.pdf" << QString();
+    // Written into the file the shell opened, not renamed over it.
+    QTest::newRow("/dev/stdout redirected to a file")
+        << ": > copy.pdf; i=$(stat -c %i copy.pdf); \"$ETIKOR\" --pdf /dev/stdout labels.etk > copy.pdf"
+           " && [ \"$(stat -c %i copy.pdf)\" = \"$i\" ]"
+        << QString();
+    QTest::newRow("a name near the longest a folder takes")
+        << "n=$(printf 'a%.0s' $(seq 246)).pdf; \"$ETIKOR\" --pdf \"$n\" labels.etk && mv \"$n\" copy.pdf" << QString();
 }
 
 void TestOutputs::straightThroughTargets()
@@ -236,6 +243,10 @@ void TestOutputs::labelsFromPipes_data()
     QTest::newRow("spreadsheet's CSV UTF-8: the mark does not hide the first quote")
         << "printf '\\xef\\xbb\\xbf\"a,b\",c\\n' | \"$ETIKOR\" --labels --quotes standard -"
         << QByteArray("\"a,b\"\n\"c\"\n");
+    QTest::newRow("UTF-16 with a character across the converter's 1 MiB chunks")
+        << "python3 -c \"import sys; sys.stdout.buffer.write(b'\\xff\\xfe' + ('A\\n' * 262143 + '\\U0001F600\\n')"
+           ".encode('utf-16-le'))\" > big16.etk; \"$ETIKOR\" --labels big16.etk | tail -n 1"
+        << QByteArray("\"\U0001F600\"\n");
     QTest::newRow("a PDF of labels from a pipe")
         << "printf 'x,y\\n' | \"$ETIKOR\" --pdf out.pdf - && pdftotext out.pdf - | grep -c '^[xy]$'" << QByteArray("2\n");
 }

@@ -40,6 +40,9 @@ void TestFileName::roundTrip_data()
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << true;
     QTest::newRow("cut sequence at the end") << QByteArray("\xe4\xbb") << true;
     QTest::newRow("four-byte UTF-8") << QByteArray("\xf0\xa0\x80\x80") << false;
+    // Its second UTF-16 unit, DCA9, lies where escaped bytes are kept.
+    QTest::newRow("emoji") << QByteArray("\xf0\x9f\x92\xa9.etk") << false;
+    QTest::newRow("emoji beside a raw byte") << QByteArray("\xf0\x9f\x92\xa9\xa9") << true;
 }
 
 void TestFileName::roundTrip()
@@ -59,6 +62,7 @@ void TestFileName::display_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("UTF-8 as it is") << QByteArray("/tmp/价格.etk") << QStringLiteral("/tmp/价格.etk");
     QTest::newRow("GBK decoded") << QByteArray("/tmp/\xbc\xdb\xb8\xf1.etk") << QStringLiteral("/tmp/价格.etk");
+    QTest::newRow("UTF-8 folder, GBK name") << QByteArray("/tmp/中文/\xc4\xe3.etk") << QStringLiteral("/tmp/中文/你.etk");
     QTest::newRow("undecodable shown as U+FFFD") << QByteArray("a\xff.etk") << QStringLiteral("a\uFFFD.etk");
 }
 
