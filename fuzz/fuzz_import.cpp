@@ -135,7 +135,8 @@ std::optional<QByteArray> FromByteOrderMark(std::string_view file)
     if (!encoding)
         return std::nullopt;
     QStringDecoder decoder(*encoding);
-    return QString(decoder.decode(QByteArrayView(file.data(), qsizetype(file.size())))).toUtf8();
+    QStringEncoder encoder(QStringConverter::Utf8);
+    return encoder.encode(QString(decoder.decode(QByteArrayView(file.data(), qsizetype(file.size())))));
 }
 
 } // namespace
