@@ -2,7 +2,7 @@
 
 #include "app/Appearance.h"
 #include "app/DesktopRegistration.h"
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/PrintController.h"

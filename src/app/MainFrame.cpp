@@ -7,7 +7,7 @@
 #include "app/CommandStrings.h"
 #include "app/CommandTable.h"
 #include "app/CustomizeDlg.h"
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/HelpDlg.h"
 #include "app/ImportProgress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MenuLayout.h"
-#include "app/RecentFileList.h"
+#include "session/RecentFileList.h"
 
 #include <QHash>
 #include <QList>

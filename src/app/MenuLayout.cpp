@@ -2,7 +2,7 @@
 
 #include "app/Appearance.h"
 #include "app/CommandIds.h"
-#include "app/RecentFileList.h"
+#include "session/RecentFileList.h"
 
 namespace MenuLayout {
 

@@ -6,7 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "app/EtikorApp.h"
 #include "app/HelpDlg.h"
 #include "app/ImportProgress.h"

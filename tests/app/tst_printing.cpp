@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 
 #include "app/CommandIds.h"
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"

@@ -1,4 +1,4 @@
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "core/FileName.h"
 #include "labels/EtikorDoc.h"
 

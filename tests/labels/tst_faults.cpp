@@ -2,7 +2,7 @@
 #include "TempProfile.h"
 #include "TestFiles.h"
 
-#include "app/DocManager.h"
+#include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/PrintController.h"
 #include "labels/CsvFile.h"

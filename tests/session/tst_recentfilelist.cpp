@@ -1,6 +1,6 @@
 #include "TempProfile.h"
 
-#include "app/RecentFileList.h"
+#include "session/RecentFileList.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 

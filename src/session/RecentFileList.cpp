@@ -1,4 +1,4 @@
-#include "app/RecentFileList.h"
+#include "session/RecentFileList.h"
 
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
