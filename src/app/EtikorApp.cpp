@@ -9,7 +9,7 @@
 #include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
 #include "app/MessageBoxSink.h"
-#include "app/UserDialogs.h"
+#include "dialogs/UserDialogs.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 

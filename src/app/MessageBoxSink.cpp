@@ -1,7 +1,7 @@
 #include "app/MessageBoxSink.h"
 
 #include "app/MainStatusBar.h"
-#include "app/UserDialogs.h"
+#include "dialogs/UserDialogs.h"
 
 CMessageBoxSink::CMessageBoxSink(QWidget* window, CMainStatusBar* statusBar)
     : m_window(window), m_statusBar(statusBar)

@@ -7,7 +7,7 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
-#include "app/UserDialogs.h"
+#include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "settings/LayoutSettings.h"
 

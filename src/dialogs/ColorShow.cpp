@@ -1,6 +1,6 @@
-#include "settings/ColorShow.h"
+#include "dialogs/ColorShow.h"
 
-#include "settings/SettingDlg.h"
+#include "dialogs/SettingDlg.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "app/WindowsDlg.h"
+#include "dialogs/WindowsDlg.h"
 
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "app/AboutDlg.h"
-#include "app/HelpDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/HelpDlg.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

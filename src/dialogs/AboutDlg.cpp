@@ -1,6 +1,6 @@
-#include "app/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/HelpDlg.h"
+#include "dialogs/HelpDlg.h"
 
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "app/CustomizeDlg.h"
+#include "dialogs/CustomizeDlg.h"
 
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/DialogUnits.h"
-#include "settings/ColorShow.h"
+#include "dialogs/DialogUnits.h"
+#include "dialogs/ColorShow.h"
 #include "settings/LayoutSettings.h"
-#include "settings/SettingDlg.h"
+#include "dialogs/SettingDlg.h"
 #include "settings/SettingsAccessor.h"
 
 #include "TempProfile.h"

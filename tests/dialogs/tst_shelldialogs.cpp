@@ -1,6 +1,6 @@
-#include "app/CustomizeDlg.h"
+#include "dialogs/CustomizeDlg.h"
 #include "app/LockKeyState.h"
-#include "app/WindowsDlg.h"
+#include "dialogs/WindowsDlg.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "settings/SettingDlg.h"
+#include "dialogs/SettingDlg.h"
 
-#include "app/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 #include "render/FontFromLogFont.h"
 #include "settings/ColorRef.h"
-#include "settings/ColorShow.h"
+#include "dialogs/ColorShow.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
