@@ -384,7 +384,7 @@ void TestFaults::oddPaths()
 void TestFaults::labelFileIsNeverWritten()
 {
     // A read-only copy of the sample label file, alone in its folder.
-    QByteArray bytes = ReadFile(QStringLiteral(ETIKOR_TEST_DATA "/../../samples/price-tags.etk"));
+    QByteArray bytes = ReadFile(QStringLiteral(ETIKOR_SAMPLES "/price-tags.etk"));
     QVERIFY(!bytes.isEmpty());
     const QString folder = m_dir->filePath(QStringLiteral("labels"));
     QVERIFY(QDir().mkpath(folder));
