@@ -164,8 +164,10 @@ void TestEtikorDoc::fileWithoutLabelsRecomputes()
 void TestEtikorDoc::labelCutAtNul()
 {
     CEtikorDoc doc;
-    QVERIFY(doc.ImportLabelFile(WriteFile(QByteArray("a\0b,\0x,c\n,\n", 11))).ok());
-    QCOMPARE(AllLabels(doc), (QStringList{"a", "", "c", ""}));
+    // The last field is past 32 bytes before its NUL: the long way cuts too.
+    const QByteArray longField = QByteArray(40, 'y') + QByteArray("\0z", 2);
+    QVERIFY(doc.ImportLabelFile(WriteFile(QByteArray("a\0b,\0x,c\n,\n", 11) + longField)).ok());
+    QCOMPARE(AllLabels(doc), (QStringList{"a", "", "c", "", QString(40, u'y')}));
 }
 
 void TestEtikorDoc::openFailureLeavesDocument_data()
