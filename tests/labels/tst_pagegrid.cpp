@@ -42,6 +42,8 @@ void TestPageGrid::grid_data()
     QTest::newRow("52.5 wide, no gap: cell cut to 52") << 52.5f << 0.f << 0.f << 25.f << 215.f << 3u << 8u << 24u;
     QTest::newRow("78 wide, gap 2: 159/80") << 78.f << 2.f << 0.f << 25.f << 215.f << 1u << 8u << 8u;
     QTest::newRow("offset 10: 149/79") << 77.f << 2.f << 10.f << 25.f << 215.f << 1u << 8u << 8u;
+    // 1.4 + (157 - 3.4) is 155 in single precision, just under it in double: 5 columns, not 4.
+    QTest::newRow("offset 3.4, gap 1.4: 155/31 in float") << 30.f << 1.4f << 3.4f << 25.f << 215.f << 5u << 8u << 40u;
     QTest::newRow("label wider than paper") << 200.f << 2.f << 0.f << 25.f << 215.f << 0u << 8u << 0u;
     QTest::newRow("offset beyond paper: negative quotient") << 77.f << 2.f << 400.f << 25.f << 215.f << 0u << 8u << 0u;
     QTest::newRow("cell under 1 mm") << 0.5f << 0.4f << 0.f << 25.f << 215.f << 0u << 8u << 0u;
