@@ -32,6 +32,7 @@ private Q_SLOTS:
     void openFailureLeavesDocument();
     void openingEmptyFileGivesEmptyDocument();
     void settingsChangeWaitsForNextImport();
+    void abandonedFieldsAreCountedAndReported_data();
     void abandonedFieldsAreCountedAndReported();
     void readErrorKeepsLabelsAndReports();
     void decoding_data();
@@ -227,20 +228,38 @@ void TestEtikorDoc::settingsChangeWaitsForNextImport()
     QCOMPARE(doc.m_nCols, 3u); // 159 / 42
 }
 
+void TestEtikorDoc::abandonedFieldsAreCountedAndReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("abandoned");
+    QTest::addColumn<uint>("firstLine");
+
+    const QByteArray tooLong(CCsvFile::kFieldBufferSize, 'x');
+    QTest::newRow("too long and unclosed")
+        << QByteArray("a,b\nc\n") + tooLong + ",lost\nd\n\"e,f" << QStringList{"a", "b", "c", "d"} << 2 << 3u;
+    // The GBK label makes the import read the file again: what the first pass dropped counts once.
+    QTest::newRow("read again as Windows Chinese")
+        << tooLong + "\n\xbc\xdb\xb8\xf1 9.90,\xc9\xcc\xc6\xb7\n"
+        << QStringList{QStringLiteral("价格 9.90"), QStringLiteral("商品")} << 1 << 1u;
+}
+
 void TestEtikorDoc::abandonedFieldsAreCountedAndReported()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, abandoned);
+    QFETCH(uint, firstLine);
     CRecordingSink sink;
     CEtikorDoc doc;
-    QByteArray bytes = "a,b\nc\n";
-    bytes += QByteArray(CCsvFile::kFieldBufferSize, 'x') + ",lost\nd\n\"e,f";
     const CImportResult result = doc.ImportLabelFile(WriteFile(bytes));
     QVERIFY(result.ok());
-    QCOMPARE(AllLabels(doc), (QStringList{"a", "b", "c", "d"}));
-    QCOMPARE(result.abandonedFields, 2);
-    QCOMPARE(result.firstAbandonedLine, 3u);
+    QTEST(AllLabels(doc), "labels");
+    QCOMPARE(result.abandonedFields, abandoned);
+    QCOMPARE(result.firstAbandonedLine, std::uint64_t(firstLine));
     QVERIFY(sink.warnings.isEmpty());
     QCOMPARE(sink.notices.size(), 1);
-    QVERIFY2(sink.notices.first().contains(QStringLiteral(" 2 个")) && sink.notices.first().contains(QStringLiteral("第 3 行")),
+    QVERIFY2(sink.notices.first().contains(QStringLiteral(" %1 个").arg(abandoned))
+                 && sink.notices.first().contains(QStringLiteral("第 %1 行").arg(firstLine)),
              qPrintable(sink.notices.first()));
 }
 
