@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   xvfb xauth xdotool x11-apps
+  locales
 )
 
 missing=()

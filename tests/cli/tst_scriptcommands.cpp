@@ -1,7 +1,9 @@
+#include "labels/AnsiCodePage.h"
 #include "settings/LayoutSettings.h"
 
 #include "TempProfile.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +17,7 @@ class TestScriptCommands : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void gridFollowsProfile_data();
     void gridFollowsProfile();
     void codePageOption();
+    void codePageOrderUnderBig5Locale_data();
+    void codePageOrderUnderBig5Locale();
     void unreadableFile();
     void usageErrors_data();
     void usageErrors();
@@ -35,12 +40,33 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Run Etikor(const QStringList& arguments);
+    Run Etikor(const QStringList& arguments, const QProcessEnvironment& extra = {});
     QString WriteFile(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<CTempProfile> m_profile;
     std::unique_ptr<QTemporaryDir> m_dir;
+    // A Traditional Chinese locale in Big5, built for these tests: few systems have it compiled.
+    QTemporaryDir m_locales;
+    QString m_big5LocaleMissing; // why it could not be built; empty when it was
 };
+
+void TestScriptCommands::initTestCase()
+{
+    const QString sources = QStringLiteral("/usr/share/i18n/locales/zh_TW");
+    const QString charmap = QStringLiteral("/usr/share/i18n/charmaps/BIG5.gz");
+    if (!QFileInfo::exists(sources) || !QFileInfo::exists(charmap)) {
+        m_big5LocaleMissing = QStringLiteral("no locale sources for zh_TW.BIG5 (the locales package)");
+        return;
+    }
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("zh_TW"), QStringLiteral("-f"), QStringLiteral("BIG5"),
+                     m_locales.filePath(QStringLiteral("zh_TW.BIG5"))});
+    // Exit code 1 only means warnings; the compiled character type is what counts.
+    if (!localedef.waitForFinished(120000)
+        || !QFileInfo::exists(m_locales.filePath(QStringLiteral("zh_TW.BIG5/LC_CTYPE"))))
+        m_big5LocaleMissing = QStringLiteral("localedef could not build zh_TW.BIG5: ") + localedef.errorString();
+}
 
 void TestScriptCommands::init()
 {
@@ -54,7 +80,7 @@ void TestScriptCommands::cleanup()
     m_profile.reset();
 }
 
-TestScriptCommands::Run TestScriptCommands::Etikor(const QStringList& arguments)
+TestScriptCommands::Run TestScriptCommands::Etikor(const QStringList& arguments, const QProcessEnvironment& extra)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -62,6 +88,7 @@ TestScriptCommands::Run TestScriptCommands::Etikor(const QStringList& arguments)
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(extra);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ETIKOR_BINARY), arguments);
     Run run;
@@ -148,6 +175,45 @@ void TestScriptCommands::codePageOption()
     const Run guessed = Etikor({QStringLiteral("--labels"), path});
     QCOMPARE(guessed.exitCode, 0);
     QVERIFY(guessed.out != asBig5.out);
+}
+
+void TestScriptCommands::codePageOrderUnderBig5Locale_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("profileCodePage");
+    QTest::addColumn<QString>("optionCodePage");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("the locale's Big5") << QByteArray("\xbb\xf9\xae\xe6\n") << QString() << QString()
+                                       << QByteArray("\"價格\"\n");
+    QTest::newRow("the profile before the locale") << QByteArray("\xbc\xdb\xb8\xf1\n") << "GBK" << QString()
+                                                   << QByteArray("\"价格\"\n");
+    QTest::newRow("--codepage before both") << QByteArray("\x89\xbf\x8a\x69\n") << "GBK" << "Shift_JIS"
+                                            << QByteArray("\"価格\"\n");
+}
+
+void TestScriptCommands::codePageOrderUnderBig5Locale()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, profileCodePage);
+    QFETCH(QString, optionCodePage);
+    if (!m_big5LocaleMissing.isEmpty())
+        QSKIP(qPrintable(m_big5LocaleMissing));
+    if (!profileCodePage.isEmpty()) {
+        m_profile->Store().WriteProfileString(CAnsiCodePage::kSection, CAnsiCodePage::kKey, profileCodePage);
+        QVERIFY(m_profile->Store().Flush());
+    }
+    QStringList arguments{QStringLiteral("--labels")};
+    if (!optionCodePage.isEmpty())
+        arguments << QStringLiteral("--codepage") << optionCodePage;
+    arguments << WriteFile(QStringLiteral("labels.etk"), bytes);
+
+    QProcessEnvironment locale;
+    locale.insert(QStringLiteral("LOCPATH"), m_locales.path());
+    locale.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_TW.BIG5"));
+    const Run run = Etikor(arguments, locale);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QTEST(run.out, "out");
 }
 
 void TestScriptCommands::unreadableFile()
