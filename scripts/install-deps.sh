@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-  libbenchmark-dev
+  libbenchmark-dev libsimde-dev
   python3
   poppler-utils
   clang libclang-rt-14-dev

@@ -2,6 +2,7 @@
 
 #include "core/FileName.h"
 #include "labels/FileReadError.h"
+#include "labels/Simd.h"
 
 #include <QFile>
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,8 +30,7 @@ inline void CopyRun(char* field, std::uint32_t len, const unsigned char* src, st
 {
     if (n <= 64 && len + n + 16 <= CCsvFile::kFieldBufferSize) {
         for (std::uint32_t i = 0; i < n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+            Simd::Copy16(field + len + i, src + i);
     } else {
         std::memcpy(field + len, src, n);
     }
@@ -48,7 +47,7 @@ inline std::uint32_t PopCount(std::uint64_t x)
     return std::uint32_t((x * 0x0101010101010101ull) >> 56);
 }
 
-inline std::uint64_t Mask16(__m128i hits) { return std::uint64_t(unsigned(_mm_movemask_epi8(hits))); }
+inline std::uint64_t Mask16(Simd::Bytes hits) { return Simd::TopBits(hits); }
 
 ssize_t ReadAt(int fd, void* buffer, std::size_t count, std::uint64_t offset)
 {
@@ -148,17 +147,17 @@ bool CCsvFile::Refill()
 
 void CCsvFile::ScanBlocks(std::uint32_t firstBlock)
 {
-    const __m128i sep = _mm_set1_epi8(m_chSep);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
+    const Simd::Bytes sep = Simd::Splat(m_chSep);
+    const Simd::Bytes quote = Simd::Splat('"');
+    const Simd::Bytes cr = Simd::Splat('\r');
+    const Simd::Bytes lf = Simd::Splat('\n');
     const std::uint32_t blocksInWindow = (m_nBufLen + 63) / 64;
     const std::uint32_t count = std::min(kMaskWords, blocksInWindow - firstBlock);
     const unsigned char* p = m_pBuf.get() + std::size_t(firstBlock) * 64;
     const auto hits = [&](int i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        const Simd::Bytes v = Simd::Load(p + 16 * i);
+        const Simd::Bytes any = Simd::Or(Simd::Or(Simd::Equal(v, sep), Simd::Equal(v, quote)),
+                                         Simd::Or(Simd::Equal(v, cr), Simd::Equal(v, lf)));
         return Mask16(any);
     };
     std::uint32_t* out = m_positions.get();
@@ -233,10 +232,8 @@ bool CCsvFile::ReadFieldShort(char* field, std::uint32_t& length)
         if (len + run > kShortField)
             break;
         // The field buffer is far longer than 64 bytes, and the window's slack covers the source.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+        Simd::Copy16(field + len, window + pos);
+        Simd::Copy16(field + len + 16, window + pos + 16);
         len += run;
         if (c == '"') {
             if (++quotes == 3 && run == 0)
@@ -384,10 +381,8 @@ bool CCsvFile::ReadFieldShortStandard(char* field, std::uint32_t& length)
             if (len + run > kShortField)
                 return slow();
             // The field buffer is far longer than 64 bytes, and the window's slack covers the source.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+            Simd::Copy16(field + len, window + pos);
+            Simd::Copy16(field + len + 16, window + pos + 16);
             len += run;
             if (m_positions[index + 1] != at + 1 || window[at + 1] != '"') {
                 pos = at + 1;
@@ -411,10 +406,8 @@ bool CCsvFile::ReadFieldShortStandard(char* field, std::uint32_t& length)
         const std::uint32_t run = at - pos;
         if (len + run > kShortField)
             break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(field + len + 16),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+        Simd::Copy16(field + len, window + pos);
+        Simd::Copy16(field + len + 16, window + pos + 16);
         len += run;
         m_bAbandoned = false;
         field[len] = '\0';

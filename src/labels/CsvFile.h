@@ -1,14 +1,13 @@
 #pragma once
 
 #include "labels/QuoteStyle.h"
+#include "labels/Simd.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-
-#include <emmintrin.h>
 
 #include <sys/types.h>
 
@@ -187,10 +186,8 @@ inline bool CCsvFile::ReadField(char* field, std::uint32_t& length)
         const unsigned char c = window[at];
         if (c != '"' && run <= 32) {
             // The field buffer is far longer than 32 bytes, and the window's slack covers the source.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(field + 16),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + pos + 16)));
+            Simd::Copy16(field, window + pos);
+            Simd::Copy16(field + 16, window + pos + 16);
             m_bAbandoned = false;
             field[run] = '\0';
             length = run;

@@ -2,21 +2,20 @@
 
 #include "labels/DoubleByteTable.h"
 #include "labels/LabelList.h"
+#include "labels/Simd.h"
 
 #include <cstdint>
 #include <cstring>
-
-#include <emmintrin.h>
 
 namespace {
 
 bool IsAscii(const char* bytes, std::size_t length)
 {
     std::size_t i = 0;
-    __m128i any = _mm_setzero_si128();
+    Simd::Bytes any = Simd::Zero();
     for (; i + 16 <= length; i += 16)
-        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-    if (_mm_movemask_epi8(any) != 0)
+        any = Simd::Or(any, Simd::Load(bytes + i));
+    if (Simd::TopBits(any) != 0)
         return false;
     unsigned char rest = 0;
     for (; i < length; ++i)
@@ -93,15 +92,14 @@ void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size
 {
     if (length <= 32 && readable >= 32 && m_asciiIsIdentity) {
         // One pass over 32 bytes finds both the first NUL and any byte above 0x7F.
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-        const __m128i zero = _mm_setzero_si128();
+        const Simd::Bytes lo = Simd::Load(bytes);
+        const Simd::Bytes hi = Simd::Load(bytes + 16);
+        const Simd::Bytes zero = Simd::Zero();
         const std::uint64_t inField = length == 32 ? ~0ull : (1ull << length) - 1;
-        const std::uint64_t nuls =
-            (std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, zero))))
-             | std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, zero)))) << 16) & inField;
-        std::uint64_t high = (std::uint64_t(unsigned(_mm_movemask_epi8(lo)))
-                              | std::uint64_t(unsigned(_mm_movemask_epi8(hi))) << 16) & inField;
+        const std::uint64_t nuls = (std::uint64_t(Simd::TopBits(Simd::Equal(lo, zero)))
+                                    | std::uint64_t(Simd::TopBits(Simd::Equal(hi, zero))) << 16) & inField;
+        std::uint64_t high = (std::uint64_t(Simd::TopBits(lo))
+                              | std::uint64_t(Simd::TopBits(hi)) << 16) & inField;
         if (nuls) {
             length = std::size_t(__builtin_ctzll(nuls));
             high &= (1ull << length) - 1;
