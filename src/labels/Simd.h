@@ -3,7 +3,9 @@
 #include <cstdint>
 
 // SIMDe: its SSE2 calls are the SSE2 instructions themselves on x86-64 and
-// become NEON on arm64, so one source serves both.
+// become NEON on arm64, so one source serves both. With the build option
+// ETIKOR_PORTABLE_SIMD (SIMDE_NO_NATIVE) it is plain C even on x86-64, which
+// keeps that path built and tested where the tests run.
 #include <simde/x86/sse2.h>
 
 // The few 16-byte steps the label reader and decoder take, unaligned.
