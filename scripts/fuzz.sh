@@ -4,18 +4,29 @@
 # each for a bounded time, starting from a copy of its seed corpus in
 # fuzz/corpus/<target> (the repository's corpus is never written to).
 #
-#   ETIKOR_FUZZ_SECONDS  seconds per target (default 60)
-#   ETIKOR_FUZZ_TARGETS  which targets, space-separated (default all three)
+#   ETIKOR_FUZZ_SECONDS   seconds per target (default 60)
+#   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all three)
+#   ETIKOR_FUZZ_PORTABLE  1: the core built with ETIKOR_PORTABLE_SIMD, in
+#                         build-fuzz-portable; by default only the targets
+#                         that read label files
 #
 # A crash, a leak, a timeout or any sanitizer report makes the script exit
 # non-zero; the reproducer stays in build-fuzz/findings/<target>/, and
 #   build-fuzz/fuzz/<target> <reproducer>
-# runs it again.
+# runs it again (build-fuzz-portable/ for a portable run).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-fuzz"
 seconds="${ETIKOR_FUZZ_SECONDS:-60}"
-read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-fuzz_csvfile fuzz_import fuzz_settings}"
+if [ "${ETIKOR_FUZZ_PORTABLE:-0}" = 1 ]; then
+  build="$root/build-fuzz-portable"
+  portable=ON
+  default_targets="fuzz_csvfile fuzz_import"
+else
+  build="$root/build-fuzz"
+  portable=OFF
+  default_targets="fuzz_csvfile fuzz_import fuzz_settings"
+fi
+read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-$default_targets}"
 
 # Longest input per target: a label file of a few KiB (big fields are made
 # inside the target), a few dozen stored values.
@@ -29,7 +40,7 @@ declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048)
 declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0")
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF
+  -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF -DETIKOR_PORTABLE_SIMD="$portable"
 cmake --build "$build" --target "${targets[@]}"
 
 # The targets bind a temporary profile of their own, in TMPDIR; this keeps

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Etikor and runs every test twice: in the
 # normal build, then in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then fuzzes the core for a few minutes
-# (scripts/fuzz.sh). Exits non-zero when anything fails.
+# UndefinedBehaviorSanitizer; runs the label tests once more with the reader
+# and decoder on SIMDe's portable path (ETIKOR_PORTABLE_SIMD), which machines
+# with neither SSE2 nor NEON get, then fuzzes the core for a few minutes
+# (scripts/fuzz.sh), that path briefly too. Exits non-zero when anything
+# fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -20,5 +23,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j 2
 
+echo "== Label tests with the portable vector path"
+cmake -S "$root" -B "$root/build-portable" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DETIKOR_PORTABLE_SIMD=ON -DETIKOR_BUILD_BENCH=OFF
+cmake --build "$root/build-portable" --target tst_csvfile tst_etikordoc tst_quotestyle tst_faults
+ctest --test-dir "$root/build-portable" --output-on-failure -j 2 -R '^tst_(csvfile|etikordoc|quotestyle|faults)$'
+
 echo "== Fuzz the core (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)"
 bash "$root/scripts/fuzz.sh"
+
+echo "== Fuzz the label reader and import on the portable vector path"
+ETIKOR_FUZZ_PORTABLE=1 ETIKOR_FUZZ_SECONDS=20 bash "$root/scripts/fuzz.sh"
