@@ -9,6 +9,7 @@
 #include "settings/LayoutSettings.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -140,19 +141,6 @@ QSize SheetPixelSize(int dpi)
     if (width <= 0 || height <= 0)
         return QSize();
     return QSize(width, height);
-}
-
-QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi)
-{
-    const QSize size = SheetPixelSize(dpi);
-    if (size.isEmpty() || std::int64_t(size.width()) * size.height() > kMaxSheetPixels)
-        return QImage();
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    SetResolution(image, dpi);
-    PaintOnWhite(doc, sheetIndex, image);
-    return image;
 }
 
 bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -44,11 +43,6 @@ inline constexpr double kMaxPdfPagePoints = 14400;
 // paper size truncated the way the painter truncates every length. Empty
 // when a side comes to no pixel.
 [[nodiscard]] QSize SheetPixelSize(int dpi);
-
-// One sheet on white, at dpi dots per inch (and tagged with it, so the
-// painter's logical resolution is dpi). Null when the paper size gives no
-// pixels or more than kMaxSheetPixels, or the image cannot be allocated.
-[[nodiscard]] QImage RenderSheetImage(const CEtikorDoc& doc, std::int64_t sheetIndex, int dpi);
 
 // The document's sheets as a PDF at path, one sheet per page. The page is
 // the stored paper size (whole points, as PDF writers store it), without
