@@ -1,6 +1,7 @@
 #include "cli/ScriptCommands.h"
 
 #include "cli/JsonWriter.h"
+#include "cli/SheetFilePattern.h"
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/EtikorDoc.h"
@@ -165,8 +166,9 @@ int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
         Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
     CProgressLines lines;
     const ExportProgress progress = [&lines](std::int64_t done, std::int64_t total) { lines(done, total); };
+    const auto sheetFile = [&request](std::int64_t sheetNumber) { return request.pattern->FileName(sheetNumber); };
     const bool ok = request.command == kPdf ? ExportPdf(doc, request.output, progress)
-                                            : ExportPngs(doc, *request.pattern, request.dpi, progress);
+                                            : ExportPngs(doc, sheetFile, request.dpi, progress);
     return ok ? kExitOk : kExitFailed;
 }
 

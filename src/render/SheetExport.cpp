@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -207,51 +208,9 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
     return true;
 }
 
-std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern, QString* error)
+bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const ExportProgress& progress)
 {
-    CSheetFilePattern result;
-    int numbers = 0;
-    QString* part = &result.m_before;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c != u'%') {
-            part->append(c);
-            continue;
-        }
-        const QChar next = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
-        if (next == u'%') {
-            part->append(u'%');
-        } else if (next == u'd') {
-            ++numbers;
-            part = &result.m_after;
-        } else {
-            if (error) {
-                *error = next.isNull()
-                             ? QStringLiteral("文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。").arg(pattern)
-                             : QStringLiteral("文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
-                                   .arg(pattern, QString(next));
-            }
-            return std::nullopt;
-        }
-        ++i;
-    }
-    if (numbers != 1) {
-        if (error)
-            *error = QStringLiteral("文件名模式“%1”中必须恰好有一个 %d（页码），现在有 %2 个。")
-                         .arg(pattern, QString::number(numbers));
-        return std::nullopt;
-    }
-    return result;
-}
-
-QString CSheetFilePattern::FileName(std::int64_t sheetNumber) const
-{
-    return m_before + QString::number(sheetNumber) + m_after;
-}
-
-bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi, const ExportProgress& progress)
-{
-    const QString first = pattern.FileName(1);
+    const QString first = fileName(1);
     float width = 0;
     float height = 0;
     if (!ReadPaperSize(width, height, first))
@@ -276,7 +235,7 @@ bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi
     std::vector<std::unique_ptr<COutputFile>> files;
     const std::int64_t total = ExportSheetCount(doc);
     for (std::int64_t s = 0; s < total; ++s) {
-        const QString target = pattern.FileName(s + 1);
+        const QString target = fileName(s + 1);
         if (const std::optional<QString> problem = OutputProblem(target)) {
             CannotWrite(target, *problem);
             return false;
@@ -298,7 +257,7 @@ bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi
     }
     for (const std::unique_ptr<COutputFile>& file : files) {
         if (!file->Commit()) {
-            CannotWrite(pattern.FileName(std::int64_t(&file - files.data()) + 1), file->ErrorReason());
+            CannotWrite(fileName(std::int64_t(&file - files.data()) + 1), file->ErrorReason());
             return false;
         }
     }

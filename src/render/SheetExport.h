@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class CEtikorDoc;
 
@@ -51,25 +50,12 @@ inline constexpr double kMaxPdfPagePoints = 14400;
 // subsets are embedded); the logo is stored once however many labels show it.
 bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress = {});
 
-// File names for the sheets: a pattern holding exactly one "%d", which
-// stands for the sheet number from 1; "%%" stands for "%".
-class CSheetFilePattern
-{
-public:
-    // Nothing for a pattern without exactly one "%d" or with any other "%"
-    // sequence; then *error (when given) says why.
-    [[nodiscard]] static std::optional<CSheetFilePattern> Parse(const QString& pattern, QString* error = nullptr);
-
-    [[nodiscard]] QString FileName(std::int64_t sheetNumber) const;
-
-private:
-    QString m_before;
-    QString m_after;
-};
+// The file name for the sheet numbered from 1.
+using SheetFileName = std::function<QString(std::int64_t sheetNumber)>;
 
 // The document's sheets as PNG files on white at dpi dots per inch, sheet n
-// (from 1) under pattern.FileName(n). All are written to temporary files
+// (from 1) under fileName(n). All are written to temporary files
 // beside their targets first and renamed into place only when every sheet
 // was written.
-bool ExportPngs(const CEtikorDoc& doc, const CSheetFilePattern& pattern, int dpi,
+bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi,
                 const ExportProgress& progress = {});

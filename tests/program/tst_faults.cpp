@@ -5,6 +5,7 @@
 #include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/PrintController.h"
+#include "cli/SheetFilePattern.h"
 #include "labels/CsvFile.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
@@ -433,7 +434,7 @@ void TestFaults::labelFileIsNeverWritten()
         QVERIFY(ExportPdf(*document, out + QStringLiteral("/exported.pdf")));
         const auto pattern = CSheetFilePattern::Parse(out + QStringLiteral("/sheet%d.png"));
         QVERIFY(pattern);
-        QVERIFY(ExportPngs(*document, *pattern, 96));
+        QVERIFY(ExportPngs(*document, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 96));
 
         QVERIFY(document->ImportLabelFile(path).ok()); // imported into itself once more
         QVERIFY(sink.warnings.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "app/EtikorView.h"
 #include "app/PrintController.h"
+#include "cli/SheetFilePattern.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
@@ -316,7 +317,7 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     QVERIFY(QDir().mkpath(pngDir));
     const auto pattern = CSheetFilePattern::Parse(pngDir + QStringLiteral("/sheet%d.png"));
     QVERIFY(pattern);
-    QCOMPARE(ExportPngs(doc, *pattern, 30), exports);
+    QCOMPARE(ExportPngs(doc, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 30), exports);
     QCOMPARE(sink.warnings.size(), (pdf ? 0 : 1) + (exports ? 0 : 1));
     QCOMPARE(QDir(pngDir).entryList(QDir::Files | QDir::Hidden).size(), exports ? pages : 0);
 }
