@@ -1,6 +1,7 @@
 #include "output/OutputFile.h"
 
 #include "core/FileName.h"
+#include "core/MessageSink.h"
 
 #include <QRandomGenerator>
 
@@ -41,6 +42,11 @@ QByteArray BaseOf(const QByteArray& path)
 {
     QByteArray copy = path;
     return QByteArray(::basename(copy.data()));
+}
+
+QString Native(const QString& path)
+{
+    return path == COutputFile::kStandardOutput ? QStringLiteral("标准输出") : FileName::Display(path);
 }
 
 } // namespace
@@ -211,4 +217,28 @@ void COutputFile::Discard()
     }
     if (isOpen())
         QIODevice::close();
+}
+
+void CannotWrite(const QString& path, const QString& reason)
+{
+    Messages::Warning(QStringLiteral("无法写入文件“%1”：%2").arg(Native(path), reason));
+}
+
+std::optional<QString> OutputProblem(const QString& path)
+{
+    if (path == COutputFile::kStandardOutput)
+        return std::nullopt;
+    const QByteArray native = FileName::ToNative(path);
+    if (native.isEmpty() || native.endsWith('/'))
+        return QStringLiteral("没有文件名。");
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral("同名的文件夹已经存在。");
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    if (::stat(folder.constData(), &st) != 0)
+        return QStringLiteral("文件夹“%1”不存在。").arg(FileName::Display(FileName::FromNative(folder)));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("“%1”不是文件夹。").arg(FileName::Display(FileName::FromNative(folder)));
+    return std::nullopt;
 }

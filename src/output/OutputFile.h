@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // A file an export writes, checked at every step. A regular file (or a name
 // that does not exist yet) is written to a hidden temporary beside it and
@@ -62,3 +63,11 @@ private:
     std::unique_ptr<char[]> m_buffer;
     qint64 m_buffered = 0;
 };
+
+// Why no file can be made at path, checked before anything is written: its
+// folder must exist and be a folder, and the path must not name a folder.
+// Write errors beyond these are reported where they happen.
+[[nodiscard]] std::optional<QString> OutputProblem(const QString& path);
+
+// Tells the user through the message path that path cannot be written, and why.
+void CannotWrite(const QString& path, const QString& reason);

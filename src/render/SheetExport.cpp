@@ -1,7 +1,5 @@
 #include "render/SheetExport.h"
 
-#include "core/MessageSink.h"
-#include "core/FileName.h"
 #include "labels/EtikorDoc.h"
 #include "output/OutputFile.h"
 #include "render/SheetGeometry.h"
@@ -18,50 +16,13 @@
 
 #include <malloc.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace {
-
-QString Native(const QString& path)
-{
-    return path == COutputFile::kStandardOutput ? QStringLiteral("标准输出") : FileName::Display(path);
-}
-
-void CannotWrite(const QString& path, const QString& reason)
-{
-    Messages::Warning(QStringLiteral("无法写入文件“%1”：%2").arg(Native(path), reason));
-}
-
-// Why no file can be made at path, checked before anything is written: its
-// folder must exist and be a folder, and the path must not name a folder.
-// Write errors beyond these are reported where they happen.
-std::optional<QString> OutputProblem(const QString& path)
-{
-    if (path == COutputFile::kStandardOutput)
-        return std::nullopt;
-    const QByteArray native = FileName::ToNative(path);
-    if (native.isEmpty() || native.endsWith('/'))
-        return QStringLiteral("没有文件名。");
-    struct stat st {};
-    if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return QStringLiteral("同名的文件夹已经存在。");
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
-    if (::stat(folder.constData(), &st) != 0)
-        return QStringLiteral("文件夹“%1”不存在。").arg(FileName::Display(FileName::FromNative(folder)));
-    if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("“%1”不是文件夹。").arg(FileName::Display(FileName::FromNative(folder)));
-    return std::nullopt;
-}
 
 // The stored paper size, or a report when it cannot be a page.
 bool ReadPaperSize(float& width, float& height, const QString& output)
