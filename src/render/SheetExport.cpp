@@ -1,5 +1,6 @@
 #include "render/SheetExport.h"
 
+#include "core/HeapTuning.h"
 #include "labels/EtikorDoc.h"
 #include "output/OutputFile.h"
 #include "render/SheetGeometry.h"
@@ -14,11 +15,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -68,22 +66,6 @@ void PaintOnWhite(const CEtikorDoc& doc, std::int64_t sheetIndex, QImage& image)
     image.fill(Qt::white);
     QPainter painter(&image);
     CSheetPainter(doc).PaintSheet(painter, sheetIndex);
-}
-
-// QPdfEngine compresses every page through two fresh 10 MiB buffers. Under
-// glibc's dynamic thresholds these just miss staying in the heap: the top
-// of the heap is given back and taken again for every page, and the page
-// table work that brings made up 40 % of a long export. From the first PDF
-// on, blocks up to 32 MiB come from the heap and up to 64 MiB of free heap
-// top is kept. Only pages that are touched count as memory, and the buffers
-// are touched only as far as a page's content goes.
-void KeepPageBuffersInHeap()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    });
 }
 
 } // namespace
