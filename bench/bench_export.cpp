@@ -8,6 +8,7 @@
 #include "BenchData.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
+#include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
 #include <QFile>
@@ -91,7 +92,7 @@ void BM_ExportPdf(benchmark::State& state)
         QFile file(out);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    state.counters["sheets"] = double(ExportSheetCount(doc));
+    state.counters["sheets"] = double(SheetCount(doc));
     state.counters["pdf_MiB"] = double(pdf.size()) / (1 << 20);
     state.counters["images_in_pdf"] = double(pdf.count("/Subtype /Image"));
     state.counters["mem_growth_MiB"] = double(growth) / 1024;

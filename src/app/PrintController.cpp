@@ -43,7 +43,7 @@ CPrintController::~CPrintController() = default;
 
 int CPrintController::PageCount(const CEtikorDoc& document)
 {
-    return int(std::clamp<std::uint32_t>(document.m_nPages, 1, INT_MAX));
+    return int(std::min<std::int64_t>(SheetCount(document), INT_MAX));
 }
 
 QString CPrintController::PrinterLabel(const QPrinter& printer)

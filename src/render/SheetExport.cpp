@@ -70,11 +70,6 @@ void PaintOnWhite(const CEtikorDoc& doc, std::int64_t sheetIndex, QImage& image)
 
 } // namespace
 
-std::int64_t ExportSheetCount(const CEtikorDoc& doc)
-{
-    return std::max<std::int64_t>(1, doc.m_nPages);
-}
-
 QSize SheetPixelSize(int dpi)
 {
     if (dpi <= 0)
@@ -127,7 +122,7 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
             return false;
         }
         const CSheetPainter sheets(doc);
-        const std::int64_t total = ExportSheetCount(doc);
+        const std::int64_t total = SheetCount(doc);
         for (std::int64_t s = 0; s < total; ++s) {
             // A full disk ends the run at once rather than after every sheet is painted.
             if (file.Failed() || (s > 0 && !writer.newPage())) {
@@ -176,7 +171,7 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
     // Every sheet is written and finished before any replaces its target,
     // so a failure at sheet n leaves every earlier target as it was.
     std::vector<std::unique_ptr<COutputFile>> files;
-    const std::int64_t total = ExportSheetCount(doc);
+    const std::int64_t total = SheetCount(doc);
     for (std::int64_t s = 0; s < total; ++s) {
         const QString target = fileName(s + 1);
         if (const std::optional<QString> problem = OutputProblem(target)) {

@@ -34,10 +34,6 @@ inline constexpr std::int64_t kMaxSheetPixels = 600'000'000;
 inline constexpr double kMinPdfPagePoints = 3;
 inline constexpr double kMaxPdfPagePoints = 14400;
 
-// The sheets an export writes: the document's pages, and one blank sheet
-// when there is nothing to place.
-[[nodiscard]] std::int64_t ExportSheetCount(const CEtikorDoc& doc);
-
 // The sheet in whole pixels at dpi dots per inch: each side of the stored
 // paper size truncated the way the painter truncates every length. Empty
 // when a side comes to no pixel.

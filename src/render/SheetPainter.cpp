@@ -11,6 +11,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -36,6 +37,11 @@ bool PlacingLengthsFinite()
 }
 
 } // namespace
+
+std::int64_t SheetCount(const CEtikorDoc& doc)
+{
+    return std::max<std::int64_t>(1, doc.m_nPages);
+}
 
 void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
 {

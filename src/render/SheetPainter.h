@@ -9,6 +9,10 @@ class CEtikorDoc;
 class QPainter;
 struct SheetScale;
 
+// The sheets a document prints or exports: its pages, and one blank sheet
+// when there is nothing to place.
+[[nodiscard]] std::int64_t SheetCount(const CEtikorDoc& doc);
+
 // Paints a document's sheets on any QPainter: the scrolling view, print
 // preview, the printer and the exports all come here. Everything is read
 // afresh from the profile at each paint; the device's logical resolution
