@@ -1,5 +1,6 @@
 #include "render/LabelTextPainter.h"
 
+#include "render/LabelLines.h"
 #include "render/PdfTextMap.h"
 
 #include <QFontMetrics>
@@ -7,9 +8,7 @@
 #include <QList>
 #include <QPainter>
 #include <QStringView>
-#include <QTextCharFormat>
 #include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <array>
@@ -20,84 +19,11 @@
 
 namespace {
 
-// One line as shown: "&" markers resolved, tabs as plain blanks.
-struct DisplayLine
-{
-    QString text;
-    QList<QTextLayout::FormatRange> underlines;
-};
-
-DisplayLine ResolveLine(QStringView line)
-{
-    DisplayLine out;
-    out.text.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        QChar c = line[i];
-        bool underlined = false;
-        if (c == u'&') {
-            if (++i == line.size())
-                break; // a lone "&" at the end shows nothing
-            c = line[i];
-            underlined = c != u'&';
-        }
-        // A surrogate pair is one character: underline both halves.
-        const bool pair = c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-        if (underlined) {
-            QTextLayout::FormatRange range;
-            range.start = int(out.text.size());
-            range.length = pair ? 2 : 1;
-            range.format.setFontUnderline(true);
-            out.underlines.append(range);
-        }
-        out.text.append(c == u'\t' ? QChar(u' ') : c);
-        if (pair)
-            out.text.append(line[++i]);
-    }
-    return out;
-}
-
-// The line laid out once, to be drawn with its baseline at top + ascent,
-// where drawText puts it, whatever fallback fonts the layout mixed in.
-std::unique_ptr<QTextLayout> LayOut(const QPainter& painter, const QFontMetrics& metrics, const DisplayLine& shown)
-{
-    auto layout = std::make_unique<QTextLayout>(shown.text, painter.font(), painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    // Plain lines as drawText lays them out: in the painter's direction.
-    if (shown.underlines.isEmpty())
-        option.setTextDirection(painter.layoutDirection());
-    layout->setTextOption(option);
-    layout->setFormats(shown.underlines);
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setNumColumns(int(shown.text.size()));
-    textLine.setPosition(QPointF(0, metrics.ascent() - textLine.ascent()));
-    layout->endLayout();
-    return layout;
-}
-
-// What a line shows, or nothing when it shows nothing.
-std::optional<DisplayLine> Shown(QStringView line)
-{
-    if (line.isEmpty())
-        return std::nullopt;
-    DisplayLine shown;
-    if (line.contains(u'&')) {
-        shown = ResolveLine(line);
-        if (shown.text.isEmpty())
-            return std::nullopt;
-    } else {
-        shown.text = line.toString();
-        shown.text.replace(u'\t', u' ');
-    }
-    return shown;
-}
-
-// Measured on the displayed text either way, so an underline never changes the fill.
-int FillWidth(const QFontMetrics& metrics, const DisplayLine& shown)
-{
-    return metrics.horizontalAdvance(shown.text);
-}
+using LabelLines::DisplayLine;
+using LabelLines::FillWidth;
+using LabelLines::ForEachLine;
+using LabelLines::LayOut;
+using LabelLines::Shown;
 
 // Whether the line reads left to right all through: it holds a
 // left-to-right letter, which settles the direction of a line whose
@@ -227,35 +153,6 @@ void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect,
         return;
     }
     LayOut(painter, metrics, *shown)->draw(&painter, QPointF(rect.left(), top));
-}
-
-// Calls line(index, text) for each line of the text, in order, while it returns true.
-template <typename Line>
-void ForEachLine(const QString& text, Line&& line)
-{
-    const QStringView all(text);
-    // The next CR and the next LF are each searched for only once passed,
-    // so finding the line ends is one pass over the text however many lines
-    // it has (-1: there is none left).
-    qsizetype nextCr = -2;
-    qsizetype nextLf = -2;
-    qsizetype start = 0;
-    for (int index = 0;; ++index) {
-        if (nextCr != -1 && nextCr < start)
-            nextCr = all.indexOf(u'\r', start);
-        if (nextLf != -1 && nextLf < start)
-            nextLf = all.indexOf(u'\n', start);
-        qsizetype end = all.size();
-        if (nextCr >= 0)
-            end = nextCr;
-        if (nextLf >= 0 && nextLf < end)
-            end = nextLf;
-        if (!line(index, all.sliced(start, end - start)) || end == all.size())
-            return;
-        start = end + 1;
-        if (all[end] == u'\r' && start < all.size() && all[start] == u'\n')
-            ++start;
-    }
 }
 
 // The same title goes on every label of a sheet: its lines are laid out
