@@ -1,5 +1,6 @@
 #include "render/LabelTextPainter.h"
 
+#include "render/LabelLayoutCache.h"
 #include "render/LabelLines.h"
 #include "render/PdfTextMap.h"
 
@@ -11,11 +12,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -155,120 +154,6 @@ void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect,
     LayOut(painter, metrics, *shown)->draw(&painter, QPointF(rect.left(), top));
 }
 
-// The same title goes on every label of a sheet: its lines are laid out
-// once and kept, so drawing it again neither measures nor shapes its text
-// again. A text is kept from the second time it comes within a few draws
-// (the title comes back after each label text; label texts mostly do not),
-// and used only with the same font, resolution and direction. Drawing from
-// the kept layout gives the same pixels as drawing afresh.
-class CLaidOutTexts
-{
-public:
-    struct Line
-    {
-        int fillWidth = 0;
-        std::unique_ptr<QTextLayout> layout; // none: the line shows nothing
-        // A plain line is drawn from its glyphs, as drawText draws them,
-        // without the layout's work per item; so is a line for a PDF that
-        // needed glyphs that read back.
-        QList<QGlyphRun> glyphs;
-    };
-    struct Text
-    {
-        QString text;
-        QFont font;
-        int dpiX = 0;
-        int dpiY = 0;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        bool textLayer = false; // laid out for a PDF: glyphs that read back
-        bool afresh = false; // QTextLayout would break a line of it: drawn afresh each time
-        std::vector<Line> lines;
-    };
-
-    // The laid-out text when it is kept or now worth keeping; nothing otherwise.
-    const Text* Find(const QPainter& painter, const QFontMetrics& metrics, const QString& text)
-    {
-        // Lines of the font's own (underline, strike-out) come out differently
-        // from a layout: such text is always drawn afresh.
-        const QFont& font = painter.font();
-        if (text.size() > kMaxLength || font.underline() || font.overline() || font.strikeOut())
-            return nullptr;
-        const QPaintDevice* device = painter.device();
-        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
-            const Text* t = kept->get();
-            if (t && t->text == text && t->dpiX == device->logicalDpiX() && t->dpiY == device->logicalDpiY()
-                && t->direction == painter.layoutDirection() && t->font == font
-                && t->textLayer == CPdfTextMap::MakesTextLayer(painter)) {
-                std::rotate(m_kept.begin(), kept, kept + 1); // the last used in front
-                return t->afresh ? nullptr : t;
-            }
-        }
-
-        // Seen a few draws ago? Then keep it from now on.
-        const size_t hash = qHash(text);
-        bool seen = false;
-        for (size_t h : m_seen)
-            seen = seen || h == hash;
-        m_seen[m_nextSeen++ % m_seen.size()] = hash;
-        if (!seen)
-            return nullptr;
-
-        // In front, in place of the one used longest ago.
-        std::rotate(m_kept.begin(), m_kept.end() - 1, m_kept.end());
-        m_kept.front() = LayOutText(painter, metrics, text);
-        return m_kept.front()->afresh ? nullptr : m_kept.front().get();
-    }
-
-private:
-    static constexpr qsizetype kMaxLength = 1024;
-
-    static std::unique_ptr<Text> LayOutText(const QPainter& painter, const QFontMetrics& metrics, const QString& text)
-    {
-        auto laidOut = std::make_unique<Text>();
-        laidOut->text = text;
-        laidOut->font = painter.font();
-        laidOut->dpiX = painter.device()->logicalDpiX();
-        laidOut->dpiY = painter.device()->logicalDpiY();
-        laidOut->direction = painter.layoutDirection();
-        laidOut->textLayer = CPdfTextMap::MakesTextLayer(painter);
-        ForEachLine(text, [&](int, QStringView line) {
-            Line& out = laidOut->lines.emplace_back();
-            if (const std::optional<DisplayLine> shown = Shown(line)) {
-                // A plain line that QTextLayout would break or treat as an
-                // object is left to drawText.
-                if (shown->underlines.isEmpty()
-                    && (shown->text.contains(QChar::LineSeparator) || shown->text.contains(QChar::ParagraphSeparator)
-                        || shown->text.contains(QChar::ObjectReplacementCharacter))) {
-                    laidOut->afresh = true;
-                    laidOut->lines.clear();
-                    return false;
-                }
-                out.fillWidth = FillWidth(metrics, *shown);
-                out.layout = LayOut(painter, metrics, *shown);
-                if (shown->underlines.isEmpty())
-                    out.glyphs = out.layout->glyphRuns();
-                if (laidOut->textLayer && !CPdfTextMap::ForThread().ReadsBack(laidOut->font, shown->text)) {
-                    if (auto mapped = CPdfTextMap::ForThread().Mapped(*out.layout, shown->text))
-                        out.glyphs = std::move(*mapped);
-                }
-            }
-            return true;
-        });
-        return laidOut;
-    }
-
-    std::array<std::unique_ptr<Text>, 4> m_kept;
-    std::array<size_t, 4> m_seen{};
-    size_t m_nextSeen = 0;
-};
-
-CLaidOutTexts& LaidOutTexts()
-{
-    // Per thread: images may be painted on any thread.
-    thread_local CLaidOutTexts texts;
-    return texts;
-}
-
 } // namespace
 
 void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text)
@@ -285,9 +170,9 @@ void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text)
     painter.setClipRect(rect, Qt::IntersectClip);
 
     const auto lineTop = [&](int index) { return qint64(rect.top()) + qint64(index) * lineHeight; };
-    if (const CLaidOutTexts::Text* laidOut = LaidOutTexts().Find(painter, metrics, text)) {
+    if (const CLabelLayoutCache::Text* laidOut = CLabelLayoutCache::ForThread().Find(painter, metrics, text)) {
         for (int index = 0; index < int(laidOut->lines.size()) && lineTop(index) <= rect.bottom(); ++index) {
-            const CLaidOutTexts::Line& line = laidOut->lines[size_t(index)];
+            const CLabelLayoutCache::Line& line = laidOut->lines[size_t(index)];
             if (!line.layout)
                 continue;
             const int top = int(lineTop(index));
