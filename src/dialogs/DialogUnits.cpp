@@ -1,5 +1,7 @@
 #include "dialogs/DialogUnits.h"
 
+#include "render/FontFromLogFont.h"
+
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -35,9 +37,7 @@ QSize CDialogUnits::Size(int width, int height) const { return QSize(X(width), Y
 QFont CDialogUnits::DialogFont(int pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Noto Sans SC"), QStringLiteral("Source Han Sans SC"),
-                      QStringLiteral("Droid Sans Fallback")});
+    font.setFamilies(ChineseFaces());
     font.setPointSize(pointSize);
     return font;
 }

@@ -10,18 +10,6 @@
 
 namespace {
 
-// Faces that carry Simplified Chinese, tried after the stored face so a
-// profile written on another machine still shows its labels.
-const QStringList& ChineseFallbacks()
-{
-    static const QStringList faces = {
-        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("Noto Sans SC"),        QStringLiteral("Source Han Sans SC"),
-        QStringLiteral("Droid Sans Fallback"),
-    };
-    return faces;
-}
-
 // A hand-edited profile may hold any number; beyond this the font engines
 // only waste memory.
 constexpr double kMaxPixelSize = 16384;
@@ -73,6 +61,16 @@ int PixelSizeForCell(QFont font, double cell)
 
 } // namespace
 
+const QStringList& ChineseFaces()
+{
+    static const QStringList faces = {
+        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Noto Sans SC"),        QStringLiteral("Source Han Sans SC"),
+        QStringLiteral("Droid Sans Fallback"),
+    };
+    return faces;
+}
+
 QFont FontFromLogFont(const LOGFONTW& logFont, int deviceDpiY)
 {
     const double scale = (deviceDpiY > 0 ? deviceDpiY : 96) / 96.0;
@@ -82,7 +80,7 @@ QFont FontFromLogFont(const LOGFONTW& logFont, int deviceDpiY)
     QStringList families;
     const QString face = logFont.FaceName();
     families.append(face.isEmpty() ? font.family() : face);
-    for (const QString& fallback : ChineseFallbacks()) {
+    for (const QString& fallback : ChineseFaces()) {
         if (!families.contains(fallback, Qt::CaseInsensitive))
             families.append(fallback);
     }

@@ -3,6 +3,12 @@
 #include "settings/LogFont.h"
 
 #include <QFont>
+#include <QStringList>
+
+// Faces that carry Simplified Chinese, in the order they are tried: after
+// the stored face, so a profile written on another machine still shows its
+// labels, and for the dialogs' own font.
+[[nodiscard]] const QStringList& ChineseFaces();
 
 // The font a stored LOGFONTW describes, for a device of deviceDpiY dots per
 // inch. Heights are pixels of a 96-dpi screen and scale with the device, so
