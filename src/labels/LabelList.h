@@ -16,7 +16,6 @@ class CLabelList
 {
 public:
     [[nodiscard]] qint64 size() const { return qint64(m_ends.size()); }
-    [[nodiscard]] qint64 GetCount() const { return size(); }
     [[nodiscard]] bool isEmpty() const { return m_ends.size() == 0; }
 
     [[nodiscard]] QString at(qint64 index) const;
