@@ -2,6 +2,7 @@
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
+#include "InkBounds.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
 
@@ -69,7 +70,6 @@ private:
     // The default geometry (2 x 8 labels of 77 x 25 mm), the label text drawn at {2, 1} mm.
     void SaveTextLayout(int fontHeight = -14, const QString& face = QStringLiteral("WenQuanYi Micro Hei"));
     static double Points(double mm) { return mm * 72.0 / 25.4; }
-    static QRect InkBounds(const QImage& image, const QRect& within);
 
     std::unique_ptr<CTempProfile> m_profile;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -150,16 +150,6 @@ void TestExportCommands::SaveTextLayout(int fontHeight, const QString& face)
     settings.m_logfont.lfHeight = fontHeight;
     settings.m_logfont.SetFaceName(face);
     SaveLayoutSettings(settings);
-}
-
-QRect TestExportCommands::InkBounds(const QImage& image, const QRect& within)
-{
-    QRect bounds;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 void TestExportCommands::pdfSheetsInOrder()

@@ -2,6 +2,7 @@
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
+#include "InkBounds.h"
 #include "TempProfile.h"
 
 #include <QDir>
@@ -43,7 +44,6 @@ private:
     // The document as the view paints it, scrolled to scrollY, on a white 96-dpi canvas.
     QImage PaintScreen(int width, int height, qint64 scrollY);
     static void Check(const QImage& image, int x, int y, QRgb expected);
-    static QRect InkBounds(const QImage& image, const QRect& within);
 
     std::unique_ptr<CTempProfile> m_profile;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -121,16 +121,6 @@ void TestSheetPainter::Check(const QImage& image, int x, int y, QRgb expected)
         QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4; image saved as %5")
                              .arg(x).arg(y).arg(actual, 8, 16).arg(expected | 0xFF000000u, 8, 16).arg(path)));
     }
-}
-
-QRect TestSheetPainter::InkBounds(const QImage& image, const QRect& within)
-{
-    QRect bounds;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 void TestSheetPainter::slotsOnScreen_data()
