@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 // Data for the benchmarks, made once per run in a temporary folder that also
@@ -24,6 +26,28 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The opening of every benchmark's main: the data folder, which is also the
+// profile folder and so comes before anything reads a setting, and for the
+// benchmarks that paint or use fonts a QGuiApplication, on the offscreen
+// platform unless the environment names another.
+class CBenchMain : public CBenchFolder
+{
+public:
+    enum class Needs { Core, Gui };
+
+    CBenchMain(int& argc, char** argv, Needs needs)
+    {
+        if (needs == Needs::Core)
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app.emplace(argc, argv);
+    }
+
+private:
+    std::optional<QGuiApplication> m_app;
 };
 
 // Runs the registered benchmarks; a QGuiApplication on the offscreen

@@ -174,10 +174,10 @@ BENCHMARK(BM_Memchr)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Core);
     const char* mb = std::getenv("ETIKOR_BENCH_MB");
     g_size = std::int64_t(mb ? std::atoll(mb) : 256) << 20;
-    g_path = folder.Path(QStringLiteral("mixed.etk"));
+    g_path = bench.Path(QStringLiteral("mixed.etk"));
     if (!WriteMixedLabelFile(g_path, g_size))
         return 1;
     g_size = QFile(g_path).size();

@@ -12,7 +12,6 @@
 #include "settings/LayoutSettings.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -106,15 +105,12 @@ BENCHMARK(BM_ExportPdf)->Arg(1000)->Arg(25000)->Arg(100000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
-    g_folder = &folder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Gui);
+    g_folder = &bench;
 
     QImage logo(64, 64, QImage::Format_ARGB32);
     logo.fill(QColor(0, 120, 200, 200));
-    const QString logoPath = folder.Path(QStringLiteral("logo.png"));
+    const QString logoPath = bench.Path(QStringLiteral("logo.png"));
     logo.save(logoPath);
 
     LayoutSettings settings; // the default geometry

@@ -130,9 +130,9 @@ BENCHMARK(BM_MillionLabelsOf12Chars)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Core);
     const char* mb = std::getenv("ETIKOR_BENCH_MB");
-    g_asciiPath = folder.Path(QStringLiteral("ascii.etk"));
+    g_asciiPath = bench.Path(QStringLiteral("ascii.etk"));
     if (!WriteShortAsciiLabelFile(g_asciiPath, std::int64_t(mb ? std::atoll(mb) : 100) * 1000 * 1000))
         return 1;
     g_asciiSize = QFile(g_asciiPath).size();

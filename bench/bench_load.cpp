@@ -14,7 +14,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -77,10 +76,7 @@ double PaintViewMs(const CEtikorDoc& doc, std::int64_t scrollY)
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Gui);
 
     LayoutSettings settings; // 2 x 8 labels of 77 x 25 mm on a 157 x 215 mm sheet
     settings.m_logfont.lfHeight = -12;
@@ -92,7 +88,7 @@ int main(int argc, char** argv)
     const qint64 targetBytes = qEnvironmentVariableIntValue("ETIKOR_BENCH_LOAD_MB") > 0
                                    ? qint64(qEnvironmentVariableIntValue("ETIKOR_BENCH_LOAD_MB")) << 20
                                    : qint64(2048) << 20;
-    const QString path = folder.Path(QStringLiteral("big.etk"));
+    const QString path = bench.Path(QStringLiteral("big.etk"));
     QElapsedTimer timer;
     timer.start();
     {

@@ -7,7 +7,6 @@
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -36,14 +35,11 @@ BENCHMARK(BM_PaintFullHdView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Gui);
 
     QImage logo(64, 64, QImage::Format_ARGB32);
     logo.fill(QColor(0, 120, 200, 200));
-    const QString logoPath = folder.Path(QStringLiteral("logo.png"));
+    const QString logoPath = bench.Path(QStringLiteral("logo.png"));
     logo.save(logoPath);
 
     LayoutSettings settings;
@@ -64,7 +60,7 @@ int main(int argc, char** argv)
     QByteArray labels;
     for (int i = 0; i < 5000; ++i)
         labels += "A-" + QByteArray::number(i) + (i % 10 == 9 ? "\n" : ",");
-    const QString labelPath = folder.Path(QStringLiteral("small.etk"));
+    const QString labelPath = bench.Path(QStringLiteral("small.etk"));
     QFile file(labelPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(labels) != labels.size())
         return 1;

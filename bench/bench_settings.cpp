@@ -7,7 +7,6 @@
 #include "settings/SettingsAccessor.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -85,10 +84,7 @@ BENCHMARK(BM_PaintSheetWithReads)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    CBenchFolder folder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    CBenchMain bench(argc, argv, CBenchMain::Needs::Gui);
 
     // A saved profile, so reads find all fifteen keys on disk.
     LayoutSettings settings;
