@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "app/DocumentWindows.h"
 #include "dialogs/CustomizeDlg.h"
 #include "session/DocManager.h"
 #include "app/EtikorView.h"
@@ -48,18 +49,13 @@ CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(kTitle);
     m_recentFiles.Load();
-    connect(m_documents, &CDocManager::DocumentAdded, this, &CMainFrame::OnDocumentAdded);
-    connect(m_documents, &CDocManager::DocumentReopened, this, [this](CEtikorDoc* document) {
-        const QList<FrameEntry> frames = m_frames.value(document);
-        if (!frames.isEmpty())
-            m_mdiArea->setActiveSubWindow(frames.constFirst().frame);
-    });
 }
 
 CMainFrame::~CMainFrame()
 {
     // The document windows go first: their views point into the documents.
-    m_closing = true;
+    if (m_windows)
+        m_windows->SetClosing();
     delete m_mdiArea;
     m_mdiArea = nullptr;
 }
@@ -74,7 +70,8 @@ void CMainFrame::OnCreate()
     m_mdiArea->setDocumentMode(true);
     m_mdiArea->setTabShape(QTabWidget::Rounded);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveChildChanged);
+    m_windows = new CDocumentWindows(m_documents, m_mdiArea, this);
+    connect(m_windows, &CDocumentWindows::ActiveChildChanged, this, &CMainFrame::OnActiveChildChanged);
 
     CreateCommands();
     CreateToolBar();
@@ -318,41 +315,22 @@ QAction* CMainFrame::Action(int command) const
 
 CChildFrame* CMainFrame::ActiveChild() const
 {
-    if (!m_mdiArea)
-        return nullptr;
-    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
-    if (!current) {
-        // A window added before the main window was first shown is not
-        // current afterwards, though its tab is: the last one activated is.
-        const QList<QMdiSubWindow*> history = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-        if (!history.isEmpty())
-            current = history.constLast();
-    }
-    return qobject_cast<CChildFrame*>(current);
+    return m_windows ? m_windows->ActiveChild() : nullptr;
 }
 
 CEtikorView* CMainFrame::ActiveView() const
 {
-    const CChildFrame* child = ActiveChild();
-    return child ? child->GetView() : nullptr;
+    return m_windows ? m_windows->ActiveView() : nullptr;
 }
 
 CEtikorDoc* CMainFrame::ActiveDocument() const
 {
-    const CChildFrame* child = ActiveChild();
-    return child ? child->GetDocument() : nullptr;
+    return m_windows ? m_windows->ActiveDocument() : nullptr;
 }
 
 QList<CChildFrame*> CMainFrame::ChildFrames() const
 {
-    QList<CChildFrame*> frames;
-    if (!m_mdiArea)
-        return frames;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* child = qobject_cast<CChildFrame*>(window))
-            frames.append(child);
-    }
-    return frames;
+    return m_windows ? m_windows->ChildFrames() : QList<CChildFrame*>();
 }
 
 CEtikorDoc* CMainFrame::OpenFile(const QString& path)
@@ -384,11 +362,8 @@ void CMainFrame::OnFileOpen()
 
 void CMainFrame::OnFileClose()
 {
-    CEtikorDoc* document = ActiveDocument();
-    if (!document)
-        return;
-    for (const FrameEntry& entry : m_frames.value(document))
-        entry.frame->close();
+    if (CEtikorDoc* document = ActiveDocument())
+        m_windows->CloseDocument(document);
 }
 
 void CMainFrame::OnRecentFile(int index)
@@ -467,7 +442,7 @@ void CMainFrame::UpdateAppearanceMarks()
 void CMainFrame::OnWindowNew()
 {
     if (CEtikorDoc* document = ActiveDocument())
-        AddChildFrame(document);
+        m_windows->AddChildFrame(document);
 }
 
 void CMainFrame::OnWindowsDialog()
@@ -507,73 +482,6 @@ void CMainFrame::UpdateRecentFileItems()
             item->setEnabled(false);
         }
     }
-}
-
-void CMainFrame::OnDocumentAdded(CEtikorDoc* document)
-{
-    connect(document, &CEtikorDoc::TitleChanged, this, [this, document] { UpdateFrameTitles(document); });
-    AddChildFrame(document);
-}
-
-CChildFrame* CMainFrame::AddChildFrame(CEtikorDoc* document)
-{
-    auto* frame = new CChildFrame(document);
-    m_frames[document].append(FrameEntry {frame, frame});
-    m_documentOfFrame.insert(frame, document);
-    connect(frame, &QObject::destroyed, this, &CMainFrame::OnChildDestroyed);
-    // A closed window is gone for the document at once, not only when Qt
-    // deletes it later: a file opened again right away gets a new window.
-    connect(frame, &CChildFrame::Closed, this, &CMainFrame::OnChildClosed);
-    m_mdiArea->addSubWindow(frame);
-    UpdateFrameTitles(document);
-    frame->showMaximized();
-    m_mdiArea->setActiveSubWindow(frame);
-    return frame;
-}
-
-void CMainFrame::OnChildClosed(QObject* frame)
-{
-    ForgetChild(frame, true);
-}
-
-void CMainFrame::OnChildDestroyed(QObject* frame)
-{
-    ForgetChild(frame, false);
-}
-
-void CMainFrame::ForgetChild(QObject* frame, bool stillAlive)
-{
-    CEtikorDoc* document = m_documentOfFrame.take(frame);
-    if (!document || !m_frames.contains(document))
-        return;
-    QList<FrameEntry>& frames = m_frames[document];
-    frames.removeIf([frame](const FrameEntry& entry) { return entry.object == frame; });
-    if (frames.isEmpty()) {
-        // The last window of a document closes it, without asking: it is never saved.
-        m_frames.remove(document);
-        // The view lives until its window is deleted; the document must outlive it.
-        m_documents->ReleaseDocument(document);
-        if (stillAlive)
-            connect(frame, &QObject::destroyed, document, &QObject::deleteLater);
-        else
-            document->deleteLater();
-    } else if (!m_closing) {
-        UpdateFrameTitles(document);
-    }
-    if (!m_closing)
-        OnActiveChildChanged();
-}
-
-void CMainFrame::UpdateFrameTitles(CEtikorDoc* document)
-{
-    const QList<FrameEntry> frames = m_frames.value(document);
-    int number = 0;
-    for (const FrameEntry& entry : frames) {
-        ++number;
-        entry.frame->setWindowTitle(frames.size() == 1 ? document->GetTitle()
-                                                 : QStringLiteral("%1:%2").arg(document->GetTitle()).arg(number));
-    }
-    OnActiveChildChanged();
 }
 
 void CMainFrame::OnActiveChildChanged()
@@ -642,7 +550,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     Workspace::Save(*this);
     // Documents are never saved, so nothing is asked before they go.
-    m_closing = true;
+    m_windows->SetClosing();
     m_mdiArea->closeAllSubWindows();
     if (m_helpDlg)
         m_helpDlg->close();

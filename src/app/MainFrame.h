@@ -3,7 +3,6 @@
 #include "app/MenuLayout.h"
 #include "session/RecentFileList.h"
 
-#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +11,7 @@ class CAppearance;
 class CChildFrame;
 class CCommandTable;
 class CDocManager;
+class CDocumentWindows;
 class CEtikorDoc;
 class CEtikorView;
 class CHelpDlg;
@@ -105,12 +105,6 @@ private:
     void UpdateRecentFileItems();
     void UpdateAppearanceMarks();
     void UpdateQuoteStyleMark();
-    void OnDocumentAdded(CEtikorDoc* document);
-    CChildFrame* AddChildFrame(CEtikorDoc* document);
-    void OnChildClosed(QObject* frame);
-    void OnChildDestroyed(QObject* frame);
-    void ForgetChild(QObject* frame, bool stillAlive);
-    void UpdateFrameTitles(CEtikorDoc* document);
     void OnActiveChildChanged();
     void PlaceDocumentListButton();
 
@@ -120,6 +114,7 @@ private:
     CPrintController* m_print;
     CImportProgress* m_importProgress = nullptr;
     QMdiArea* m_mdiArea = nullptr;
+    CDocumentWindows* m_windows = nullptr;
     QToolBar* m_toolBar = nullptr;
     CMainStatusBar* m_statusBar = nullptr;
     QToolButton* m_documentListButton = nullptr;
@@ -131,15 +126,4 @@ private:
     CRecentFileList m_recentFiles;
     CHelpDlg* m_helpDlg = nullptr;
     QPointer<QWidget> m_customizeDlg;
-    // Document windows by document, in the order they were opened. The
-    // QObject side is kept apart: a window being destroyed is only compared
-    // by it, never cast.
-    struct FrameEntry
-    {
-        QObject* object;
-        CChildFrame* frame;
-    };
-    QHash<CEtikorDoc*, QList<FrameEntry>> m_frames;
-    QHash<QObject*, CEtikorDoc*> m_documentOfFrame;
-    bool m_closing = false;
 };
