@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "app/DocumentTabs.h"
 #include "app/DocumentWindows.h"
 #include "dialogs/CustomizeDlg.h"
 #include "session/DocManager.h"
@@ -34,11 +35,9 @@
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QScreen>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,31 +87,8 @@ void CMainFrame::OnCreate()
     menuBar()->setObjectName(QStringLiteral("59398"));
     OnActiveChildChanged();
 
-    // The list of documents at the right end of the tabs.
-    m_documentListButton = new QToolButton(m_mdiArea);
-    m_documentListButton->setObjectName(QStringLiteral("documentList"));
-    m_documentListButton->setArrowType(Qt::DownArrow);
-    m_documentListButton->setAutoRaise(true);
-    m_documentListButton->setPopupMode(QToolButton::InstantPopup);
-    m_documentListButton->setToolTip(QStringLiteral("打开的文档"));
-    auto* documentList = new QMenu(m_documentListButton);
-    connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
-        documentList->clear();
-        for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-            QString title = window->windowTitle();
-            QAction* item = documentList->addAction(title.replace(QLatin1Char('&'), QLatin1String("&&")));
-            item->setCheckable(true);
-            item->setChecked(window == m_mdiArea->currentSubWindow());
-            connect(item, &QAction::triggered, m_mdiArea,
-                    [area = m_mdiArea, target = QPointer<QMdiSubWindow>(window)] {
-                        if (target)
-                            area->setActiveSubWindow(target);
-                    });
-        }
-    });
-    m_documentListButton->setMenu(documentList);
-    m_documentListButton->hide();
-    m_mdiArea->installEventFilter(this);
+    // The tabs' look, and the list of documents at their right end.
+    m_tabs = new CDocumentTabs(m_mdiArea);
 
     OnAppearance(CAppearance::ReadStored());
     setAcceptDrops(true);
@@ -502,41 +478,8 @@ void CMainFrame::OnActiveChildChanged()
                         CommandId::FilePrintPreview})
         m_commands->Action(command)->setEnabled(document);
 
-    if (m_documentListButton) {
-        m_documentListButton->setVisible(document);
-        // The tab bar lays itself out after this; place the button then.
-        QTimer::singleShot(0, this, &CMainFrame::PlaceDocumentListButton);
-    }
-}
-
-void CMainFrame::PlaceDocumentListButton()
-{
-    auto* tabs = m_mdiArea->findChild<QTabBar*>();
-    if (!tabs)
-        return;
-    // Tabs carry no document icons, and are as wide as their names.
-    tabs->setExpanding(false);
-    tabs->setElideMode(Qt::ElideMiddle);
-    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setTabIcon(i, QIcon());
-        // A "&" in a file name is shown, not taken as a mnemonic.
-        if (i < windows.size())
-            tabs->setTabText(i, QString(windows[i]->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&")));
-    }
-    if (!m_documentListButton->isVisibleTo(this))
-        return;
-    const int side = std::max(tabs->height(), 16);
-    m_documentListButton->setGeometry(m_mdiArea->width() - side, tabs->y(), side, side);
-    tabs->setMaximumWidth(std::max(0, m_mdiArea->width() - side));
-    m_documentListButton->raise();
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_mdiArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        PlaceDocumentListButton();
-    return QMainWindow::eventFilter(watched, event);
+    if (m_tabs)
+        m_tabs->Update(document);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

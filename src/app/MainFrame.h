@@ -11,6 +11,7 @@ class CAppearance;
 class CChildFrame;
 class CCommandTable;
 class CDocManager;
+class CDocumentTabs;
 class CDocumentWindows;
 class CEtikorDoc;
 class CEtikorView;
@@ -23,7 +24,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
-class QToolButton;
 
 // The main window: the menus, the standard tool bar, the status bar and the
 // document windows as tabs. It owns the commands around the documents:
@@ -93,7 +93,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateCommands();
@@ -106,7 +105,6 @@ private:
     void UpdateAppearanceMarks();
     void UpdateQuoteStyleMark();
     void OnActiveChildChanged();
-    void PlaceDocumentListButton();
 
     CDocManager* m_documents;
     CCommandTable* m_commands;
@@ -117,7 +115,7 @@ private:
     CDocumentWindows* m_windows = nullptr;
     QToolBar* m_toolBar = nullptr;
     CMainStatusBar* m_statusBar = nullptr;
-    QToolButton* m_documentListButton = nullptr;
+    CDocumentTabs* m_tabs = nullptr;
     QList<QMenu*> m_noDocumentMenus;
     QList<QMenu*> m_documentMenus;
     bool m_showingDocumentMenus = false;

@@ -1,0 +1,77 @@
+#include "app/DocumentTabs.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_button(new QToolButton(area))
+{
+    m_button->setObjectName(QStringLiteral("documentList"));
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setAutoRaise(true);
+    m_button->setPopupMode(QToolButton::InstantPopup);
+    m_button->setToolTip(QStringLiteral("打开的文档"));
+    auto* documentList = new QMenu(m_button);
+    connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
+        documentList->clear();
+        for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder)) {
+            QString title = window->windowTitle();
+            QAction* item = documentList->addAction(title.replace(QLatin1Char('&'), QLatin1String("&&")));
+            item->setCheckable(true);
+            item->setChecked(window == m_area->currentSubWindow());
+            connect(item, &QAction::triggered, m_area,
+                    [area = m_area, target = QPointer<QMdiSubWindow>(window)] {
+                        if (target)
+                            area->setActiveSubWindow(target);
+                    });
+        }
+    });
+    m_button->setMenu(documentList);
+    m_button->hide();
+    m_area->installEventFilter(this);
+}
+
+void CDocumentTabs::Update(bool documentOpen)
+{
+    m_button->setVisible(documentOpen);
+    // The tab bar lays itself out after this; place the button then.
+    QTimer::singleShot(0, this, &CDocumentTabs::Place);
+}
+
+void CDocumentTabs::Place()
+{
+    auto* tabs = m_area->findChild<QTabBar*>();
+    if (!tabs)
+        return;
+    // Tabs carry no document icons, and are as wide as their names.
+    tabs->setExpanding(false);
+    tabs->setElideMode(Qt::ElideMiddle);
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setTabIcon(i, QIcon());
+        // A "&" in a file name is shown, not taken as a mnemonic.
+        if (i < windows.size())
+            tabs->setTabText(i, QString(windows[i]->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&")));
+    }
+    if (!m_button->isVisibleTo(m_area->window()))
+        return;
+    const int side = std::max(tabs->height(), 16);
+    m_button->setGeometry(m_area->width() - side, tabs->y(), side, side);
+    tabs->setMaximumWidth(std::max(0, m_area->width() - side));
+    m_button->raise();
+}
+
+bool CDocumentTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        Place();
+    return QObject::eventFilter(watched, event);
+}
