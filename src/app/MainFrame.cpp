@@ -13,6 +13,7 @@
 #include "app/EtikorView.h"
 #include "dialogs/HelpDlg.h"
 #include "app/ImportProgress.h"
+#include "app/MenuBuilder.h"
 #include "app/MainStatusBar.h"
 #include "app/PrintController.h"
 #include "dialogs/UserDialogs.h"
@@ -27,7 +28,6 @@
 #include "settings/SettingsAccessor.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -38,8 +38,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QToolBar>
-#include <QToolButton>
 
 CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
     : QMainWindow(parent), m_documents(documents), m_commands(new CCommandTable(this)),
@@ -47,6 +45,7 @@ CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(kTitle);
+    m_menus = new CMenuBuilder(*m_commands, m_recentFiles, *m_appearance, this);
     m_recentFiles.Load();
 }
 
@@ -73,7 +72,7 @@ void CMainFrame::OnCreate()
     connect(m_windows, &CDocumentWindows::ActiveChildChanged, this, &CMainFrame::OnActiveChildChanged);
 
     CreateCommands();
-    CreateToolBar();
+    m_toolBar = m_menus->CreateToolBar();
 
     m_statusBar = new CMainStatusBar(this);
     setStatusBar(m_statusBar);
@@ -82,8 +81,7 @@ void CMainFrame::OnCreate()
     connect(m_statusBar, &CMainStatusBar::VisibleChanged, m_commands->Action(CommandId::ViewStatusBar),
             &QAction::setChecked);
 
-    m_noDocumentMenus = BuildMenus(MenuLayout::NoDocument());
-    m_documentMenus = BuildMenus(MenuLayout::Document());
+    m_menus->BuildMenus(m_mdiArea);
     menuBar()->setObjectName(QStringLiteral("59398"));
     OnActiveChildChanged();
 
@@ -115,7 +113,7 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(PaperLabelSettings, [this] { OnPaperLabelSettings(); });
     m_commands->Action(StandardQuotes)->setCheckable(true);
     m_commands->SetHandler(StandardQuotes, [this] { OnStandardQuotes(); });
-    UpdateQuoteStyleMark();
+    m_menus->UpdateQuoteStyleMark();
     m_commands->SetHandler(Instructions, [this] { OnInstructions(); });
     m_commands->SetHandler(WindowNew, [this] { OnWindowNew(); });
     m_commands->SetHandler(WindowsDialog, [this] { OnWindowsDialog(); });
@@ -149,139 +147,23 @@ void CMainFrame::CreateCommands()
     statusBarToggle->setEnabled(true);
     connect(statusBarToggle, &QAction::triggered, this, [this](bool on) { m_statusBar->setVisible(on); });
 
-    for (int i = 0; i < CRecentFileList::kMaxEntries; ++i) {
-        QAction* item = m_commands->Action(FileMruFirst + i, CRecentFileList::kPlaceholder);
-        connect(item, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
-        m_recentFileActions.append(item);
-    }
-    UpdateRecentFileItems();
-
-    auto* looks = new QActionGroup(this);
-    looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const CAppearance::MenuEntry& entry : CAppearance::MenuEntries()) {
-        QAction* item = m_commands->Action(entry.command, entry.text);
-        item->setCheckable(true);
-        looks->addAction(item);
+    m_menus->CreateRecentFileItems();
+    connect(m_menus, &CMenuBuilder::RecentFileChosen, this, &CMainFrame::OnRecentFile);
+    m_menus->CreateAppearanceItems();
+    for (const CAppearance::MenuEntry& entry : CAppearance::MenuEntries())
         m_commands->SetHandler(entry.command, [this, id = entry.command] { OnAppearance(id); });
-        m_appearanceActions.append(item);
-    }
-    connect(m_appearance, &CAppearance::Changed, this, &CMainFrame::UpdateAppearanceMarks);
-}
-
-void CMainFrame::CreateToolBar()
-{
-    using namespace CommandId;
-    m_toolBar = new QToolBar(CommandStrings::kToolBarName, this);
-    m_toolBar->setObjectName(QStringLiteral("59392"));
-    m_toolBar->setIconSize(QSize(16, 16));
-    for (int command : {FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, AppAbout}) {
-        if (command == 0)
-            m_toolBar->addSeparator();
-        else
-            m_toolBar->addAction(m_commands->Action(command));
-    }
-
-    // The customise button at the end of the bar.
-    auto* customize = new QToolButton(m_toolBar);
-    customize->setObjectName(QStringLiteral("126"));
-    customize->setArrowType(Qt::DownArrow);
-    customize->setAutoRaise(true);
-    customize->setPopupMode(QToolButton::InstantPopup);
-    customize->setToolTip(CommandStrings::kCustomize);
-    auto* menu = new QMenu(customize);
-    menu->addAction(m_commands->Action(Customize));
-    customize->setMenu(menu);
-    m_toolBar->addWidget(customize);
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-}
-
-QList<QMenu*> CMainFrame::BuildMenus(const QList<MenuItem>& layout)
-{
-    QList<QMenu*> menus;
-    for (const MenuItem& popup : layout) {
-        auto* menu = new QMenu(popup.text, this);
-        FillMenu(menu, popup.items);
-        if (popup.items.size() == 1 && popup.items.constFirst().command == CommandId::WindowNew) {
-            // The list of document windows and the windows dialog follow "new window".
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(menu); });
-        }
-        menus.append(menu);
-    }
-    return menus;
-}
-
-void CMainFrame::FillMenu(QMenu* menu, const QList<MenuItem>& items)
-{
-    for (const MenuItem& item : items) {
-        switch (item.kind) {
-        case MenuItem::Kind::Separator:
-            menu->addSeparator();
-            break;
-        case MenuItem::Kind::Popup:
-            FillMenu(menu->addMenu(item.text), item.items);
-            break;
-        case MenuItem::Kind::Command:
-            if (item.command == CommandId::ViewToolbar) {
-                // The placeholder stands for the list of bars.
-                FillBarsMenu(menu);
-            } else if (item.command == CommandId::FileMruFirst) {
-                menu->addActions(m_recentFileActions);
-            } else {
-                menu->addAction(m_commands->Action(item.command, item.text));
-                // Another running Etikor may have changed the stored style.
-                if (item.command == CommandId::StandardQuotes)
-                    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuoteStyleMark);
-            }
-            break;
-        }
-    }
-}
-
-void CMainFrame::FillBarsMenu(QMenu* menu)
-{
-    menu->addAction(m_toolBar->toggleViewAction());
-    menu->addSeparator();
-    menu->addAction(m_commands->Action(CommandId::Customize));
 }
 
 QMenu* CMainFrame::createPopupMenu()
 {
     auto* menu = new QMenu(this);
-    FillBarsMenu(menu);
+    m_menus->FillBarsMenu(menu);
     return menu;
-}
-
-void CMainFrame::FillWindowMenu(QMenu* menu)
-{
-    // Everything after "new window" is rebuilt each time the menu opens.
-    const QList<QAction*> actions = menu->actions();
-    for (qsizetype i = 1; i < actions.size(); ++i) {
-        menu->removeAction(actions[i]);
-        if (CCommandTable::CommandOf(actions[i]) == 0)
-            actions[i]->deleteLater();
-    }
-
-    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (!windows.isEmpty())
-        menu->addSeparator();
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        QString title = windows[i]->windowTitle();
-        title.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* item = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
-                                              : QStringLiteral("%1 %2").arg(i + 1).arg(title));
-        item->setCheckable(true);
-        item->setChecked(windows[i] == m_mdiArea->currentSubWindow());
-        connect(item, &QAction::triggered, m_mdiArea, [area = m_mdiArea, target = QPointer<QMdiSubWindow>(windows[i])] {
-            if (target)
-                area->setActiveSubWindow(target);
-        });
-    }
-    menu->addAction(m_commands->Action(CommandId::WindowsDialog));
 }
 
 const QList<QMenu*>& CMainFrame::CurrentMenus() const
 {
-    return m_showingDocumentMenus ? m_documentMenus : m_noDocumentMenus;
+    return m_menus->CurrentMenus();
 }
 
 QAction* CMainFrame::Action(int command) const
@@ -319,7 +201,7 @@ CEtikorDoc* CMainFrame::OpenFile(const QString& path)
     CEtikorDoc* document = m_documents->OpenDocumentFile(path);
     if (document) {
         m_recentFiles.Add(document->GetPathName());
-        UpdateRecentFileItems();
+        m_menus->UpdateRecentFileItems();
     }
     return document;
 }
@@ -350,7 +232,7 @@ void CMainFrame::OnRecentFile(int index)
     // A file that is gone is dropped from the list, as the user was told.
     if (!OpenFile(path)) {
         m_recentFiles.Remove(index);
-        UpdateRecentFileItems();
+        m_menus->UpdateRecentFileItems();
     }
 }
 
@@ -386,12 +268,7 @@ void CMainFrame::OnStandardQuotes()
         UserDialogs::ShowMessage(this, QMessageBox::Warning,
                                  QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
                                      .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
-    UpdateQuoteStyleMark();
-}
-
-void CMainFrame::UpdateQuoteStyleMark()
-{
-    m_commands->Action(CommandId::StandardQuotes)->setChecked(CQuoteStyle::Stored() == QuoteStyle::Standard);
+    m_menus->UpdateQuoteStyleMark();
 }
 
 void CMainFrame::OnInstructions()
@@ -406,13 +283,7 @@ void CMainFrame::OnInstructions()
 void CMainFrame::OnAppearance(int id)
 {
     m_appearance->Apply(id);
-    UpdateAppearanceMarks();
-}
-
-void CMainFrame::UpdateAppearanceMarks()
-{
-    for (QAction* item : std::as_const(m_appearanceActions))
-        item->setChecked(m_appearance->IsChecked(CCommandTable::CommandOf(item)));
+    m_menus->UpdateAppearanceMarks();
 }
 
 void CMainFrame::OnWindowNew()
@@ -442,24 +313,6 @@ void CMainFrame::OnAbout()
     dialog.exec();
 }
 
-void CMainFrame::UpdateRecentFileItems()
-{
-    const QStringList& entries = m_recentFiles.Entries();
-    for (int i = 0; i < m_recentFileActions.size(); ++i) {
-        QAction* item = m_recentFileActions[i];
-        if (i < entries.size()) {
-            item->setText(m_recentFiles.MenuText(i));
-            item->setVisible(true);
-            item->setEnabled(true);
-        } else {
-            // The first item stands in, greyed, for an empty list.
-            item->setText(CRecentFileList::kPlaceholder);
-            item->setVisible(i == 0);
-            item->setEnabled(false);
-        }
-    }
-}
-
 void CMainFrame::OnActiveChildChanged()
 {
     if (!m_mdiArea)
@@ -468,12 +321,7 @@ void CMainFrame::OnActiveChildChanged()
     setWindowTitle(child ? QStringLiteral("%1 - %2").arg(child->windowTitle(), kTitle) : kTitle);
 
     const bool document = child != nullptr;
-    if (document != m_showingDocumentMenus || menuBar()->actions().isEmpty()) {
-        m_showingDocumentMenus = document;
-        menuBar()->clear();
-        for (QMenu* menu : CurrentMenus())
-            menuBar()->addMenu(menu);
-    }
+    m_menus->ShowMenus(menuBar(), document);
     for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew, CommandId::FilePrint,
                         CommandId::FilePrintPreview})
         m_commands->Action(command)->setEnabled(document);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/MenuLayout.h"
 #include "session/RecentFileList.h"
 
 #include <QList>
@@ -19,16 +18,18 @@ class CHelpDlg;
 class CMainStatusBar;
 class CPrintController;
 class CImportProgress;
+class CMenuBuilder;
 class QAction;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
 // The main window: the menus, the standard tool bar, the status bar and the
 // document windows as tabs. It owns the commands around the documents:
 // new, open, close, import, the settings and instructions dialogs, the
-// appearance switch, the windows and customise dialogs.
+// appearance switch, the windows and customise dialogs; and files dropped
+// on it. The bars are built by CMenuBuilder, the document windows kept by
+// CDocumentWindows.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -96,31 +97,19 @@ protected:
 
 private:
     void CreateCommands();
-    void CreateToolBar();
-    QList<QMenu*> BuildMenus(const QList<MenuItem>& layout);
-    void FillMenu(QMenu* menu, const QList<MenuItem>& items);
-    void FillBarsMenu(QMenu* menu);
-    void FillWindowMenu(QMenu* menu);
-    void UpdateRecentFileItems();
-    void UpdateAppearanceMarks();
-    void UpdateQuoteStyleMark();
     void OnActiveChildChanged();
 
     CDocManager* m_documents;
     CCommandTable* m_commands;
     CAppearance* m_appearance;
     CPrintController* m_print;
+    CMenuBuilder* m_menus = nullptr;
     CImportProgress* m_importProgress = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     CDocumentWindows* m_windows = nullptr;
     QToolBar* m_toolBar = nullptr;
     CMainStatusBar* m_statusBar = nullptr;
     CDocumentTabs* m_tabs = nullptr;
-    QList<QMenu*> m_noDocumentMenus;
-    QList<QMenu*> m_documentMenus;
-    bool m_showingDocumentMenus = false;
-    QList<QAction*> m_recentFileActions;
-    QList<QAction*> m_appearanceActions;
     CRecentFileList m_recentFiles;
     CHelpDlg* m_helpDlg = nullptr;
     QPointer<QWidget> m_customizeDlg;
