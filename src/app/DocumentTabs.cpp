@@ -1,5 +1,7 @@
 #include "app/DocumentTabs.h"
 
+#include "core/Mnemonic.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
@@ -23,8 +25,7 @@ CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_bu
     connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
         documentList->clear();
         for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder)) {
-            QString title = window->windowTitle();
-            QAction* item = documentList->addAction(title.replace(QLatin1Char('&'), QLatin1String("&&")));
+            QAction* item = documentList->addAction(Mnemonic::Escaped(window->windowTitle()));
             item->setCheckable(true);
             item->setChecked(window == m_area->currentSubWindow());
             connect(item, &QAction::triggered, m_area,
@@ -57,9 +58,8 @@ void CDocumentTabs::Place()
     const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::CreationOrder);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setTabIcon(i, QIcon());
-        // A "&" in a file name is shown, not taken as a mnemonic.
         if (i < windows.size())
-            tabs->setTabText(i, QString(windows[i]->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&")));
+            tabs->setTabText(i, Mnemonic::Escaped(windows[i]->windowTitle()));
     }
     if (!m_button->isVisibleTo(m_area->window()))
         return;

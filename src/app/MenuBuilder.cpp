@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "core/Mnemonic.h"
 #include "labels/QuoteStyle.h"
 #include "session/RecentFileList.h"
 
@@ -145,8 +146,7 @@ void CMenuBuilder::FillWindowMenu(QMenu* menu)
     if (!windows.isEmpty())
         menu->addSeparator();
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        QString title = windows[i]->windowTitle();
-        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString title = Mnemonic::Escaped(windows[i]->windowTitle());
         QAction* item = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
                                               : QStringLiteral("%1 %2").arg(i + 1).arg(title));
         item->setCheckable(true);

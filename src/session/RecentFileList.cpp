@@ -1,5 +1,6 @@
 #include "session/RecentFileList.h"
 
+#include "core/Mnemonic.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
@@ -52,9 +53,8 @@ QString CRecentFileList::MenuText(int index) const
         return {};
     const QFileInfo file(m_entries.at(index));
     const bool inCurrentDir = QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(QDir::currentPath());
-    QString shown = inCurrentDir ? file.fileName() : m_entries.at(index);
-    shown.replace(u'&', QStringLiteral("&&"));
-    return u'&' + QString::number(index + 1) + u' ' + shown;
+    const QString shown = inCurrentDir ? file.fileName() : m_entries.at(index);
+    return u'&' + QString::number(index + 1) + u' ' + Mnemonic::Escaped(shown);
 }
 
 void CRecentFileList::Save() const
