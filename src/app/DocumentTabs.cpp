@@ -1,13 +1,12 @@
 #include "app/DocumentTabs.h"
 
+#include "app/DocumentWindows.h"
 #include "core/Mnemonic.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -24,16 +23,8 @@ CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_bu
     auto* documentList = new QMenu(m_button);
     connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
         documentList->clear();
-        for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder)) {
-            QAction* item = documentList->addAction(Mnemonic::Escaped(window->windowTitle()));
-            item->setCheckable(true);
-            item->setChecked(window == m_area->currentSubWindow());
-            connect(item, &QAction::triggered, m_area,
-                    [area = m_area, target = QPointer<QMdiSubWindow>(window)] {
-                        if (target)
-                            area->setActiveSubWindow(target);
-                    });
-        }
+        for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder))
+            CDocumentWindows::AddWindowItem(documentList, m_area, window, Mnemonic::Escaped(window->windowTitle()));
     });
     m_button->setMenu(documentList);
     m_button->hide();

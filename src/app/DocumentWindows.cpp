@@ -4,7 +4,9 @@
 #include "labels/EtikorDoc.h"
 #include "session/DocManager.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 
 CDocumentWindows::CDocumentWindows(CDocManager* documents, QMdiArea* area, QObject* parent)
     : QObject(parent), m_documents(documents), m_area(area)
@@ -51,6 +53,18 @@ QList<CChildFrame*> CDocumentWindows::ChildFrames() const
             frames.append(child);
     }
     return frames;
+}
+
+QAction* CDocumentWindows::AddWindowItem(QMenu* menu, QMdiArea* area, QMdiSubWindow* window, const QString& text)
+{
+    QAction* item = menu->addAction(text);
+    item->setCheckable(true);
+    item->setChecked(window == area->currentSubWindow());
+    connect(item, &QAction::triggered, area, [area, target = QPointer<QMdiSubWindow>(window)] {
+        if (target)
+            area->setActiveSubWindow(target);
+    });
+    return item;
 }
 
 void CDocumentWindows::CloseDocument(CEtikorDoc* document)

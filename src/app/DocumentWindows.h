@@ -9,7 +9,10 @@ class CChildFrame;
 class CDocManager;
 class CEtikorDoc;
 class CEtikorView;
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
 
 // The document windows in the main window's tabs, by document: a window for
 // every document the document manager adds, the titles numbered while a
@@ -33,6 +36,10 @@ public:
     CChildFrame* AddChildFrame(CEtikorDoc* document);
     // Closes every window of the document, and so the document.
     void CloseDocument(CEtikorDoc* document);
+
+    // An item for a window of the area, ticked while it is the current one;
+    // choosing it activates the window, if it is still there by then.
+    static QAction* AddWindowItem(QMenu* menu, QMdiArea* area, QMdiSubWindow* window, const QString& text);
 
     // The main window is going: windows that go from now on update no
     // titles and no menus.

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "app/DocumentWindows.h"
 #include "core/Mnemonic.h"
 #include "labels/QuoteStyle.h"
 #include "session/RecentFileList.h"
@@ -15,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -147,14 +147,9 @@ void CMenuBuilder::FillWindowMenu(QMenu* menu)
         menu->addSeparator();
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const QString title = Mnemonic::Escaped(windows[i]->windowTitle());
-        QAction* item = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+        CDocumentWindows::AddWindowItem(menu, m_area, windows[i],
+                                        i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
                                               : QStringLiteral("%1 %2").arg(i + 1).arg(title));
-        item->setCheckable(true);
-        item->setChecked(windows[i] == m_area->currentSubWindow());
-        connect(item, &QAction::triggered, m_area, [area = m_area, target = QPointer<QMdiSubWindow>(windows[i])] {
-            if (target)
-                area->setActiveSubWindow(target);
-        });
     }
     menu->addAction(m_commands.Action(CommandId::WindowsDialog));
 }
