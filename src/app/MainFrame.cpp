@@ -213,7 +213,7 @@ void CMainFrame::OnFileNew()
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {kAllFilesFilter});
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, {kAllFilesFilter});
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -238,7 +238,7 @@ void CMainFrame::OnRecentFile(int index)
 
 void CMainFrame::OnImportLabels()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, kImportFilters);
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, kImportFilters);
     if (path.isEmpty())
         return;
     CEtikorDoc* document = ActiveDocument();

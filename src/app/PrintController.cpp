@@ -2,6 +2,7 @@
 
 #include "app/EtikorView.h"
 #include "core/MessageSink.h"
+#include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetPainter.h"
 
@@ -17,22 +18,6 @@
 
 #include <algorithm>
 #include <climits>
-
-namespace {
-
-int RunPrintDialog(QPrintDialog& dialog) { return dialog.exec(); }
-int RunPreview(QPrintPreviewDialog& dialog) { return dialog.exec(); }
-
-} // namespace
-
-CPrintController::PrintDialogHook CPrintController::s_runPrintDialog = RunPrintDialog;
-CPrintController::PreviewHook CPrintController::s_runPreview = RunPreview;
-
-void CPrintController::UseStandardDialogs()
-{
-    s_runPrintDialog = RunPrintDialog;
-    s_runPreview = RunPreview;
-}
 
 CPrintController::CPrintController(QWidget* parent)
     : QObject(parent), m_parent(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -124,7 +109,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document, CEtikorView* view)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (s_runPrintDialog(dialog) == QDialog::Accepted)
+    if (UserDialogs::RunPrintDialog(dialog) == QDialog::Accepted)
         PrintChosenPages(*m_printer, document, view);
 }
 
@@ -142,7 +127,7 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document, CEtikorView* vie
         else
             PrintChosenPages(*printer, document, view);
     });
-    s_runPreview(dialog);
+    UserDialogs::RunPreview(dialog);
 }
 
 void CPrintController::OnFilePrintSetup()
@@ -159,7 +144,7 @@ void CPrintController::OnFilePrintSetup()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    s_runPrintDialog(dialog);
+    UserDialogs::RunPrintDialog(dialog);
 }
 
 bool CPrintController::PrintDirect(CEtikorDoc& document)

@@ -4,13 +4,10 @@
 #include <QPageRanges>
 #include <QPrinter>
 
-#include <functional>
 #include <memory>
 
 class CEtikorDoc;
 class CEtikorView;
-class QPrintDialog;
-class QPrintPreviewDialog;
 class QWidget;
 
 // Printing: one sheet on each page, painted by the shared sheet painter at
@@ -22,13 +19,6 @@ class CPrintController : public QObject
     Q_OBJECT
 
 public:
-    // The modal dialogs, replaceable so that tests answer without a modal loop.
-    using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
-    using PreviewHook = std::function<int(QPrintPreviewDialog& dialog)>;
-    static PrintDialogHook s_runPrintDialog;
-    static PreviewHook s_runPreview;
-    static void UseStandardDialogs();
-
     static inline const QString kPrintSetupTitle = QStringLiteral("打印设置");
 
     explicit CPrintController(QWidget* parent = nullptr);

@@ -5,63 +5,20 @@
 #include "settings/NumberText.h"
 #include "render/FontFromLogFont.h"
 #include "settings/ColorRef.h"
+#include "dialogs/UserDialogs.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
 #include <QAbstractScrollArea>
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <array>
-
-namespace {
-
-void StandardWarning(QWidget* parent, const QString& caption, const QString& text)
-{
-    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
-}
-
-std::optional<QFont> StandardFont(QWidget* parent, const QFont& initial)
-{
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    return ok ? std::optional<QFont>(font) : std::nullopt;
-}
-
-std::optional<QColor> StandardColor(QWidget* parent, const QColor& initial)
-{
-    const QColor color = QColorDialog::getColor(initial, parent);
-    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
-}
-
-QString StandardOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
-                         const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, initialFile, filter);
-}
-
-} // namespace
-
-CSettingDlg::WarningHook CSettingDlg::s_showWarning = StandardWarning;
-CSettingDlg::FontHook CSettingDlg::s_chooseFont = StandardFont;
-CSettingDlg::ColorHook CSettingDlg::s_chooseColor = StandardColor;
-CSettingDlg::OpenFileHook CSettingDlg::s_chooseOpenFile = StandardOpenFile;
-
-void CSettingDlg::UseStandardDialogs()
-{
-    s_showWarning = StandardWarning;
-    s_chooseFont = StandardFont;
-    s_chooseColor = StandardColor;
-    s_chooseOpenFile = StandardOpenFile;
-}
+#include <optional>
 
 CSettingDlg::CSettingDlg(std::function<QWidget*()> activeView, QWidget* parent)
     : QDialog(parent), m_activeView(std::move(activeView))
@@ -259,7 +216,7 @@ bool CSettingDlg::UpdateData(bool take)
         }
         const std::optional<double> value = NumberText::Read(edit->text());
         if (!value) {
-            s_showWarning(this, QCoreApplication::applicationName(), kNumberRefusal);
+            UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(), kNumberRefusal);
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return false;
@@ -299,9 +256,9 @@ bool CSettingDlg::TakeAndSave()
     // The new layout holds for this run either way; the user must know when
     // the next start will not have it.
     if (!SaveLayoutSettings(Record()))
-        s_showWarning(this, QCoreApplication::applicationName(),
-                      QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                          .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                                 QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                                     .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     Q_EMIT SettingsSaved();
     return true;
 }
@@ -333,7 +290,7 @@ void CSettingDlg::OnApply()
 
 void CSettingDlg::OnFont()
 {
-    const std::optional<QFont> chosen = s_chooseFont(this, FontFromLogFont(m_logfont, 96));
+    const std::optional<QFont> chosen = UserDialogs::ChooseFont(this, FontFromLogFont(m_logfont, 96));
     if (!chosen)
         return;
     m_logfont = LogFontFromFont(*chosen);
@@ -342,7 +299,7 @@ void CSettingDlg::OnFont()
 
 void CSettingDlg::OnColor()
 {
-    const std::optional<QColor> chosen = s_chooseColor(this, FontColor());
+    const std::optional<QColor> chosen = UserDialogs::ChooseColor(this, FontColor());
     if (!chosen || !chosen->isValid())
         return;
     m_fontColor = ColorRefFromColor(*chosen);
@@ -355,7 +312,7 @@ void CSettingDlg::OnBrowse()
     // refills every box, so whatever else was typed is taken first.
     if (!UpdateData(true))
         return;
-    const QString path = s_chooseOpenFile(this, QStringLiteral("打开"), m_strIDImg, kImageFilter);
+    const QString path = UserDialogs::ChooseOpenFile(this, QStringLiteral("打开"), m_strIDImg, kImageFilters);
     if (path.isEmpty())
         return;
     m_strIDImg = path;

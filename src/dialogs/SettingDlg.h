@@ -6,12 +6,11 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -28,27 +27,9 @@ class CSettingDlg : public QDialog
     Q_OBJECT
 
 public:
-    // The standard dialogs the settings dialog opens. Each is a replaceable
-    // function so that tests can answer without a modal loop.
-    using WarningHook = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
-    // nullopt when the user cancels.
-    using FontHook = std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)>;
-    using ColorHook = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
-    // An empty path when the user cancels.
-    using OpenFileHook = std::function<QString(QWidget* parent, const QString& caption,
-                                               const QString& initialFile, const QString& filter)>;
-
-    static WarningHook s_showWarning;
-    static FontHook s_chooseFont;
-    static ColorHook s_chooseColor;
-    static OpenFileHook s_chooseOpenFile;
-
-    // Puts the four hooks back to QMessageBox, QFontDialog, QColorDialog and QFileDialog.
-    static void UseStandardDialogs();
-
     static inline const QString kNumberRefusal = QStringLiteral("请输入一个数字。");
-    static inline const QString kImageFilter =
-        QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg);;All files(*)");
+    static inline const QStringList kImageFilters = {QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg)"),
+                                                     QStringLiteral("All files(*)")};
 
     // activeView gives the view to repaint after a save; it may be empty or
     // return nullptr when no view is open.

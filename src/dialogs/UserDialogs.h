@@ -1,31 +1,59 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+class QPrintDialog;
+class QPrintPreviewDialog;
 class QWidget;
 
-// The standard dialogs the main window opens. Each is a replaceable function
-// so that tests can answer without a modal loop.
+// The modal dialogs the program opens: the standard ones and the print
+// dialogs. Each goes through a replaceable function so that tests can
+// answer without a modal loop.
 namespace UserDialogs {
 
-// An existing file, or an empty string when the user cancels.
-using OpenFileHook = std::function<QString(QWidget* parent, const QString& caption, const QStringList& filters)>;
-using MessageHook = std::function<void(QWidget* parent, QMessageBox::Icon icon, const QString& text)>;
+// An existing file, or an empty string when the user cancels. The dialog
+// starts at initialFile when one is given; filters are name filters such as
+// "All files(*.*)".
+using OpenFileHook = std::function<QString(QWidget* parent, const QString& caption, const QString& initialFile,
+                                           const QStringList& filters)>;
+// A message box with an OK button.
+using MessageHook =
+    std::function<void(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)>;
+// nullopt when the user cancels.
+using FontHook = std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)>;
+using ColorHook = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+// Runs the dialog, as set up by its caller, and gives its result code.
+using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
+using PreviewHook = std::function<int(QPrintPreviewDialog& dialog)>;
 
 extern OpenFileHook s_chooseOpenFile;
 extern MessageHook s_showMessage;
+extern FontHook s_chooseFont;
+extern ColorHook s_chooseColor;
+extern PrintDialogHook s_runPrintDialog;
+extern PreviewHook s_runPreview;
 
-// Puts both hooks back to the real dialogs.
+// Puts every hook back to the real dialog.
 void UseStandardDialogs();
 
-// The caption of every message box.
+// The caption of a message box given none.
 static inline const QString kCaption = QStringLiteral("Etikor");
 
-[[nodiscard]] QString ChooseOpenFile(QWidget* parent, const QString& caption, const QStringList& filters);
+[[nodiscard]] QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
+                                     const QStringList& filters);
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text);
+// Under kCaption.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);
+[[nodiscard]] std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
+[[nodiscard]] std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial);
+int RunPrintDialog(QPrintDialog& dialog);
+int RunPreview(QPrintPreviewDialog& dialog);
 
 } // namespace UserDialogs

@@ -163,8 +163,11 @@ void TestMainFrame::init()
     m_files = std::make_unique<QTemporaryDir>();
     m_messages.clear();
     m_answer = {};
-    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString& text) { m_messages << text; };
-    UserDialogs::s_chooseOpenFile = [this](QWidget*, const QString& caption, const QStringList& filters) {
+    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString&, const QString& text) {
+        m_messages << text;
+    };
+    UserDialogs::s_chooseOpenFile = [this](QWidget*, const QString& caption, const QString&,
+                                           const QStringList& filters) {
         m_answer.caption = caption;
         m_answer.filters = filters;
         ++m_answer.calls;

@@ -156,7 +156,9 @@ void TestPrinting::init()
     ReplaceFile(m_labelFile, content);
 
     m_messages.clear();
-    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString& text) { m_messages << text; };
+    UserDialogs::s_showMessage = [this](QWidget*, QMessageBox::Icon, const QString&, const QString& text) {
+        m_messages << text;
+    };
     m_documents = std::make_unique<CDocManager>();
     m_frame = std::make_unique<CMainFrame>(m_documents.get());
     m_frame->OnCreate();
@@ -170,7 +172,6 @@ void TestPrinting::cleanup()
     m_documents.reset();
     m_profile.reset();
     UserDialogs::UseStandardDialogs();
-    CPrintController::UseStandardDialogs();
 }
 
 QString TestPrinting::PdfPrinterTo(QPrinter& printer, const QString& name)
@@ -235,7 +236,7 @@ void TestPrinting::printCommandPrintsChosenRange()
     QFETCH(QList<QStringList>, pages);
     QString pdf;
     int minPage = 0, maxPage = 0;
-    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
         minPage = dialog.minPage();
         maxPage = dialog.maxPage();
         pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("range.pdf"));
@@ -254,7 +255,7 @@ void TestPrinting::printCommandPrintsChosenRange()
 void TestPrinting::printCommandCancelledPrintsNothing()
 {
     QString pdf;
-    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
         pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("cancelled.pdf"));
         return int(QDialog::Rejected);
     };
@@ -269,7 +270,7 @@ void TestPrinting::printDialogCarriesWholePageCount()
     m_frame->ActiveDocument()->m_nPages = 70000;
     int maxPage = 0;
     int toPage = 0;
-    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
         maxPage = dialog.maxPage();
         toPage = dialog.toPage();
         return int(QDialog::Rejected);
@@ -296,7 +297,7 @@ void TestPrinting::previewShowsEveryPagePrintsChosenRange()
     QString pdf;
     int shown = -1;
     bool printed = false;
-    CPrintController::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
         pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("preview.pdf"));
         // A range an earlier print left on the printer must not narrow the preview.
         dialog.printer()->setPrintRange(QPrinter::PageRange);
@@ -358,14 +359,14 @@ void TestPrinting::failedJobNamesPrinter()
 
     CRecordingSink sink;
     if (route == QLatin1String("print")) {
-        CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
             printTo(*dialog.printer());
             return int(QDialog::Accepted);
         };
         m_frame->Action(CommandId::FilePrint)->trigger();
     } else if (route == QLatin1String("preview")) {
         bool printed = false;
-        CPrintController::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
             printTo(*dialog.printer());
             printed = PrintFromPreview(dialog);
             return dialog.result();
@@ -412,14 +413,14 @@ void TestPrinting::pdfFileCutShortIsReported()
 void TestPrinting::printSetupChoiceUsedByLaterPrints()
 {
     QString chosen;
-    CPrintController::s_runPrintDialog = [&](QPrintDialog& dialog) {
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
         chosen = PdfPrinterTo(*dialog.printer(), QStringLiteral("chosen.pdf"));
         return int(QDialog::Accepted);
     };
     m_frame->Action(CommandId::FilePrintSetup)->trigger();
     QVERIFY(!QFile::exists(chosen)); // set-up prints nothing
 
-    CPrintController::s_runPrintDialog = [](QPrintDialog&) { return int(QDialog::Accepted); };
+    UserDialogs::s_runPrintDialog = [](QPrintDialog&) { return int(QDialog::Accepted); };
     m_frame->Action(CommandId::FilePrint)->trigger();
     QCOMPARE(PageCount(chosen), 3);
 }

@@ -2,6 +2,7 @@
 #include "dialogs/ColorShow.h"
 #include "settings/LayoutSettings.h"
 #include "dialogs/SettingDlg.h"
+#include "dialogs/UserDialogs.h"
 #include "settings/SettingsAccessor.h"
 
 #include "TempProfile.h"
@@ -161,29 +162,28 @@ void TestSettingDlg::init()
     m_fileAnswer.clear();
     m_fileAsked.clear();
 
-    CSettingDlg::s_showWarning = [this](QWidget* parent, const QString& caption, const QString& text) {
-        m_warnings.append({parent, caption, text});
-    };
-    CSettingDlg::s_chooseFont = [this](QWidget*, const QFont& initial) {
+    UserDialogs::s_showMessage = [this](QWidget* parent, QMessageBox::Icon, const QString& caption,
+                                        const QString& text) { m_warnings.append({parent, caption, text}); };
+    UserDialogs::s_chooseFont = [this](QWidget*, const QFont& initial) {
         m_fontAsked.append(initial);
         return m_fontAnswer;
     };
-    CSettingDlg::s_chooseColor = [this](QWidget*, const QColor& initial) {
+    UserDialogs::s_chooseColor = [this](QWidget*, const QColor& initial) {
         m_colorAsked.append(initial);
         return m_colorAnswer;
     };
-    CSettingDlg::s_chooseOpenFile = [this](QWidget*, const QString& caption, const QString& file,
-                                           const QString& filter) {
+    UserDialogs::s_chooseOpenFile = [this](QWidget*, const QString& caption, const QString& file,
+                                           const QStringList& filters) {
         m_fileAsked.append(file);
         m_fileCaption = caption;
-        m_fileFilter = filter;
+        m_fileFilter = filters.join(QStringLiteral(";;"));
         return m_fileAnswer;
     };
 }
 
 void TestSettingDlg::cleanup()
 {
-    CSettingDlg::UseStandardDialogs();
+    UserDialogs::UseStandardDialogs();
     m_profile.reset();
 }
 
