@@ -1,5 +1,6 @@
 #include "dialogs/AboutDlg.h"
 
+#include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     const QRect iconRect = units.Rect(14, 14, 20, 20);
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("128"));
+    icon->setObjectName(ControlId::Name(AboutControl::kIcon));
     icon->setGeometry(iconRect);
     icon->setPixmap(QIcon(QStringLiteral(":/etikor/etikor.xpm")).pixmap(iconRect.size()));
 
@@ -34,7 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(ControlId::Name(ControlId::kOk));
     ok->setGeometry(units.Rect(113, 41, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "dialogs/HelpDlg.h"
 
+#include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
 
 #include <QPlainTextEdit>
@@ -34,7 +35,7 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(units.Size(417, 382));
 
     m_okButton = new QPushButton(QStringLiteral("确定"), this);
-    m_okButton->setObjectName(QStringLiteral("1"));
+    m_okButton->setObjectName(ControlId::Name(ControlId::kOk));
     m_okButton->setGeometry(units.Rect(165, 361, 50, 14));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -42,7 +43,7 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
     // Read-only but selectable and copyable; long lines scroll sideways
     // rather than wrap, without a horizontal scroll bar.
     m_textEdit = new QPlainTextEdit(this);
-    m_textEdit->setObjectName(QStringLiteral("1024"));
+    m_textEdit->setObjectName(ControlId::Name(HelpControl::kText));
     m_textEdit->setGeometry(units.Rect(7, 7, 403, 342));
     m_textEdit->setReadOnly(true);
     m_textEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

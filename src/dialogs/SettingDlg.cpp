@@ -1,11 +1,12 @@
 #include "dialogs/SettingDlg.h"
 
 #include "dialogs/ColorShow.h"
+#include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
-#include "settings/NumberText.h"
+#include "dialogs/UserDialogs.h"
 #include "render/FontFromLogFont.h"
 #include "settings/ColorRef.h"
-#include "dialogs/UserDialogs.h"
+#include "settings/NumberText.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
@@ -34,6 +35,7 @@ CSettingDlg::~CSettingDlg() = default;
 
 void CSettingDlg::CreateControls()
 {
+    using namespace SettingControl;
     const CDialogUnits du(font());
     setFixedSize(du.Size(349, 343));
 
@@ -54,46 +56,46 @@ void CSettingDlg::CreateControls()
     };
     const auto edit = [&](int id, int x, int y, int cx = 40, int cy = 14) {
         auto* item = new QLineEdit(this);
-        item->setObjectName(QString::number(id));
+        item->setObjectName(ControlId::Name(id));
         item->setGeometry(du.Rect(x, y, cx, cy));
         return item;
     };
     const auto button = [&](int id, const QString& text, int x, int y, int cx, int cy) {
         auto* item = new QPushButton(text, this);
-        item->setObjectName(QString::number(id));
+        item->setObjectName(ControlId::Name(id));
         item->setGeometry(du.Rect(x, y, cx, cy));
         return item;
     };
 
     label(QStringLiteral("纸张宽"), 51, 20, 25, 8);
-    QLineEdit* pageCx = edit(1013, 83, 18);
+    QLineEdit* pageCx = edit(kPageWidth, 83, 18);
     label(QStringLiteral("纸张高"), 51, 35, 25, 8);
-    QLineEdit* pageCy = edit(1014, 83, 33);
+    QLineEdit* pageCy = edit(kPageHeight, 83, 33);
     label(QStringLiteral("纸张水平偏移距离"), 166, 20, 65, 8);
-    QLineEdit* offx = edit(1000, 237, 18);
+    QLineEdit* offx = edit(kOffsetX, 237, 18);
     label(QStringLiteral("纸张垂直偏移距离"), 166, 35, 65, 8);
-    QLineEdit* offy = edit(1002, 237, 33);
+    QLineEdit* offy = edit(kOffsetY, 237, 33);
 
-    QPushButton* fontButton = button(1006, QStringLiteral("字体"), 15, 56, 50, 14);
-    m_fontNameEdit = edit(1007, 70, 56, 109, 14);
+    QPushButton* fontButton = button(kFontButton, QStringLiteral("字体"), 15, 56, 50, 14);
+    m_fontNameEdit = edit(kFontName, 70, 56, 109, 14);
     m_fontNameEdit->setReadOnly(true);
-    QPushButton* colorButton = button(1008, QStringLiteral("颜色"), 198, 56, 50, 14);
+    QPushButton* colorButton = button(kColorButton, QStringLiteral("颜色"), 198, 56, 50, 14);
     m_colorShow = new CColorShow(this, this);
-    m_colorShow->setObjectName(QStringLiteral("1009"));
+    m_colorShow->setObjectName(ControlId::Name(kColorSwatch));
     m_colorShow->setGeometry(du.Rect(255, 53, 20, 20));
 
     label(QStringLiteral("标签宽"), 17, 85, 25, 8);
-    QLineEdit* idCx = edit(1001, 49, 83);
+    QLineEdit* idCx = edit(kLabelWidth, 49, 83);
     label(QStringLiteral("标签高"), 18, 101, 25, 8);
-    QLineEdit* idCy = edit(1003, 49, 99);
+    QLineEdit* idCy = edit(kLabelHeight, 49, 99);
     label(QStringLiteral("标签水平间隔距离"), 115, 85, 65, 8);
-    QLineEdit* idOffCx = edit(1004, 187, 83);
+    QLineEdit* idOffCx = edit(kLabelGapX, 187, 83);
     label(QStringLiteral("标签垂直间隔距离"), 115, 101, 65, 8);
-    QLineEdit* idOffCy = edit(1005, 187, 99);
+    QLineEdit* idOffCy = edit(kLabelGapY, 187, 99);
 
     label(QStringLiteral("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
-    QLineEdit* image = edit(1012, 24, 164, 223, 14);
-    QPushButton* browse = button(1010, QStringLiteral("..."), 250, 164, 22, 14);
+    QLineEdit* image = edit(kImagePath, 24, 164, 223, 14);
+    QPushButton* browse = button(kBrowse, QStringLiteral("..."), 250, 164, 22, 14);
 
     // x, y, width and height of one rectangle: four captions and four boxes.
     const auto rectRow = [&](int firstId, int labelY, int editY) {
@@ -104,19 +106,19 @@ void CSettingDlg::CreateControls()
         return std::array<QLineEdit*, 4>{edit(firstId, 28, editY), edit(firstId + 1, 86, editY),
                                          edit(firstId + 2, 146, editY), edit(firstId + 3, 205, editY)};
     };
-    const auto imageRect = rectRow(1015, 184, 181);
+    const auto imageRect = rectRow(kImageX, 184, 181);
 
     label(QStringLiteral("标题（宽=0，不显示）"), 7, 204, 82, 8);
-    QLineEdit* title = edit(1011, 24, 220, 223, 14);
-    const auto titleRect = rectRow(1019, 239, 236);
+    QLineEdit* title = edit(kTitle, 24, 220, 223, 14);
+    const auto titleRect = rectRow(kTitleX, 239, 236);
 
     label(QStringLiteral("标签内容位置（宽=0，不显示）"), 7, 269, 114, 8);
-    const auto contextRect = rectRow(1024, 287, 284);
+    const auto contextRect = rectRow(kContextX, 287, 284);
 
-    QPushButton* ok = button(1, QStringLiteral("确定"), 81, 322, 50, 14);
+    QPushButton* ok = button(ControlId::kOk, QStringLiteral("确定"), 81, 322, 50, 14);
     ok->setDefault(true);
-    QPushButton* apply = button(1023, QStringLiteral("应用"), 148, 322, 50, 14);
-    QPushButton* cancel = button(2, QStringLiteral("取消"), 213, 322, 50, 14);
+    QPushButton* apply = button(kApply, QStringLiteral("应用"), 148, 322, 50, 14);
+    QPushButton* cancel = button(ControlId::kCancel, QStringLiteral("取消"), 213, 322, 50, 14);
 
     const std::vector<QWidget*> tabOrder = {
         ok, cancel, offx, idCx, offy, idCy, idOffCx, idOffCy, fontButton, m_fontNameEdit, colorButton, browse,

@@ -1,4 +1,5 @@
 #include "dialogs/AboutDlg.h"
+#include "dialogs/ControlIds.h"
 #include "dialogs/HelpDlg.h"
 
 #include <QClipboard>
@@ -95,7 +96,7 @@ void TestHelpAbout::hiddenAndShownAgain()
     auto* dialog = new CHelpDlg(&owner);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QPushButton* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+    QPushButton* ok = dialog->findChild<QPushButton*>(ControlId::Name(ControlId::kOk));
     QVERIFY(ok);
     QCOMPARE(QApplication::focusWidget(), ok);
     QPointer<QPlainTextEdit> edit = dialog->m_textEdit;
@@ -126,11 +127,11 @@ void TestHelpAbout::aboutBox()
     CAboutDlg dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("关于 Etikor"));
     QVERIFY(dialog.isModal());
-    const QLabel* icon = dialog.findChild<QLabel*>(QStringLiteral("128"));
+    const QLabel* icon = dialog.findChild<QLabel*>(ControlId::Name(AboutControl::kIcon));
     QVERIFY(icon && !icon->pixmap().isNull());
     const QLabel* name = dialog.findChild<QLabel*>(QStringLiteral("name"));
     QVERIFY(name && name->text().contains(QStringLiteral("Etikor")) && name->text().contains(QStringLiteral("1.0.0.1")));
-    QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("1"));
+    QPushButton* ok = dialog.findChild<QPushButton*>(ControlId::Name(ControlId::kOk));
     QVERIFY(ok && ok->text() == QStringLiteral("确定") && ok->isDefault());
 
     QTimer::singleShot(0, ok, &QPushButton::click);

@@ -1,3 +1,4 @@
+#include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ColorShow.h"
 #include "settings/LayoutSettings.h"
@@ -48,44 +49,50 @@ protected:
     }
 };
 
-QLineEdit* Box(const CSettingDlg& dlg, const QString& id)
+using namespace SettingControl;
+
+QLineEdit* Box(const CSettingDlg& dlg, int id)
 {
-    auto* box = dlg.findChild<QLineEdit*>(id);
+    auto* box = dlg.findChild<QLineEdit*>(ControlId::Name(id));
     if (!box)
-        qFatal("no edit box %s", qPrintable(id));
+        qFatal("no edit box %d", id);
     return box;
 }
 
-void Click(const CSettingDlg& dlg, const QString& id)
+void Click(const CSettingDlg& dlg, int id)
 {
-    auto* button = dlg.findChild<QPushButton*>(id);
+    auto* button = dlg.findChild<QPushButton*>(ControlId::Name(id));
     if (!button)
-        qFatal("no button %s", qPrintable(id));
+        qFatal("no button %d", id);
     button->click();
 }
 
 // The member behind a few of the number boxes: floats and doubles.
-double Member(const CSettingDlg& dlg, const QString& id)
+double Member(const CSettingDlg& dlg, int id)
 {
-    if (id == u"1013")
+    switch (id) {
+    case kPageWidth:
         return dlg.m_pageCx;
-    if (id == u"1001")
+    case kLabelWidth:
         return dlg.m_idCx;
-    if (id == u"1015")
+    case kImageX:
         return dlg.ImageRect.x;
-    if (id == u"1016")
+    case kImageY:
         return dlg.ImageRect.y;
-    qFatal("no member for box %s", qPrintable(id));
+    }
+    qFatal("no member for box %d", id);
 }
 
-double Stored(const QString& id)
+double Stored(int id)
 {
     const LayoutSettings stored = LoadLayoutSettings();
-    if (id == u"1013")
+    switch (id) {
+    case kPageWidth:
         return stored.m_pageCx;
-    if (id == u"1016")
+    case kImageY:
         return stored.m_imageRect.y;
-    qFatal("no stored value for box %s", qPrintable(id));
+    }
+    qFatal("no stored value for box %d", id);
 }
 
 } // namespace
@@ -198,15 +205,16 @@ void TestSettingDlg::opensWithDefaults()
     CSettingDlg dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("设置"));
 
-    const QList<std::pair<const char*, QString>> expected = {
-        {"1013", "157"}, {"1014", "215"}, {"1000", "0"},  {"1002", "0"},
-        {"1001", "77"},  {"1003", "25"},  {"1004", "2"},  {"1005", "1"},
-        {"1012", ""},    {"1011", QStringLiteral("k71 张")}, {"1007", QStringLiteral("默认字体")},
+    const QList<std::pair<int, QString>> expected = {
+        {kPageWidth, "157"}, {kPageHeight, "215"}, {kOffsetX, "0"}, {kOffsetY, "0"},
+        {kLabelWidth, "77"}, {kLabelHeight, "25"}, {kLabelGapX, "2"}, {kLabelGapY, "1"},
+        {kImagePath, ""}, {kTitle, QStringLiteral("k71 张")}, {kFontName, QStringLiteral("默认字体")},
     };
     for (const auto& [id, text] : expected)
         QCOMPARE(Box(dlg, id)->text(), text);
-    for (int id : {1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1024, 1025, 1026, 1027})
-        QCOMPARE(Box(dlg, QString::number(id))->text(), QStringLiteral("0"));
+    for (int id : {kImageX, kImageY, kImageWidth, kImageHeight, kTitleX, kTitleY, kTitleWidth, kTitleHeight, kContextX,
+                   kContextY, kContextWidth, kContextHeight})
+        QCOMPARE(Box(dlg, id)->text(), QStringLiteral("0"));
 
     const QImage swatch = dlg.m_colorShow->grab().toImage();
     QCOMPARE(swatch.pixelColor(swatch.rect().center()), QColor(Qt::black));
@@ -214,32 +222,32 @@ void TestSettingDlg::opensWithDefaults()
 
 void TestSettingDlg::takesLeadingNumber_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
 
     const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("letters after") << "1013" << "12abc" << 12.0;
-    QTest::newRow("white space and sign") << "1013" << " \t-3.5" << -3.5;
-    QTest::newRow("plus sign") << "1013" << "+7" << 7.0;
-    QTest::newRow("exponent") << "1013" << "1e2mm" << 100.0;
-    QTest::newRow("unfinished exponent") << "1013" << "2.5e+" << 2.5;
-    QTest::newRow("point first") << "1013" << ".5" << 0.5;
-    QTest::newRow("comma ends it") << "1013" << "1,5" << 1.0;
-    QTest::newRow("hexadecimal") << "1013" << "0x1A" << 26.0;
-    QTest::newRow("0x without digit") << "1013" << "0xg" << 0.0;
-    QTest::newRow("narrowed to float") << "1013" << "0.1" << double(0.1f);
-    QTest::newRow("float overflows") << "1001" << "1e39" << inf;
-    QTest::newRow("double keeps 0.1") << "1015" << "0.1" << 0.1;
-    QTest::newRow("double overflows") << "1015" << "-1e400" << -inf;
-    QTest::newRow("double underflows") << "1015" << "1e-400" << 0.0;
-    QTest::newRow("past long double") << "1016" << "1e99999" << inf;
-    QTest::newRow("far past long double") << "1016" << "1e-99999" << 0.0;
+    QTest::newRow("letters after") << kPageWidth << "12abc" << 12.0;
+    QTest::newRow("white space and sign") << kPageWidth << " \t-3.5" << -3.5;
+    QTest::newRow("plus sign") << kPageWidth << "+7" << 7.0;
+    QTest::newRow("exponent") << kPageWidth << "1e2mm" << 100.0;
+    QTest::newRow("unfinished exponent") << kPageWidth << "2.5e+" << 2.5;
+    QTest::newRow("point first") << kPageWidth << ".5" << 0.5;
+    QTest::newRow("comma ends it") << kPageWidth << "1,5" << 1.0;
+    QTest::newRow("hexadecimal") << kPageWidth << "0x1A" << 26.0;
+    QTest::newRow("0x without digit") << kPageWidth << "0xg" << 0.0;
+    QTest::newRow("narrowed to float") << kPageWidth << "0.1" << double(0.1f);
+    QTest::newRow("float overflows") << kLabelWidth << "1e39" << inf;
+    QTest::newRow("double keeps 0.1") << kImageX << "0.1" << 0.1;
+    QTest::newRow("double overflows") << kImageX << "-1e400" << -inf;
+    QTest::newRow("double underflows") << kImageX << "1e-400" << 0.0;
+    QTest::newRow("past long double") << kImageY << "1e99999" << inf;
+    QTest::newRow("far past long double") << kImageY << "1e-99999" << 0.0;
 }
 
 void TestSettingDlg::takesLeadingNumber()
 {
-    QFETCH(QString, box);
+    QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(double, expected);
 
@@ -254,31 +262,31 @@ void TestSettingDlg::takesLeadingNumber()
 void TestSettingDlg::refusesNonNumber_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("button");
 
-    QTest::newRow("letters, apply") << "abc" << "1023";
-    QTest::newRow("empty, OK") << "" << "1";
-    QTest::newRow("white space, browse") << "   " << "1010";
-    QTest::newRow("sign alone, apply") << "-" << "1023";
-    QTest::newRow("two signs, OK") << "+-1" << "1";
-    QTest::newRow("point alone, apply") << "." << "1023";
-    QTest::newRow("inf, apply") << "inf" << "1023";
-    QTest::newRow("nan, OK") << "nan" << "1";
+    QTest::newRow("letters, apply") << "abc" << kApply;
+    QTest::newRow("empty, OK") << "" << ControlId::kOk;
+    QTest::newRow("white space, browse") << "   " << kBrowse;
+    QTest::newRow("sign alone, apply") << "-" << kApply;
+    QTest::newRow("two signs, OK") << "+-1" << ControlId::kOk;
+    QTest::newRow("point alone, apply") << "." << kApply;
+    QTest::newRow("inf, apply") << "inf" << kApply;
+    QTest::newRow("nan, OK") << "nan" << ControlId::kOk;
 }
 
 void TestSettingDlg::refusesNonNumber()
 {
     QFETCH(QString, text);
-    QFETCH(QString, button);
+    QFETCH(int, button);
 
     CSettingDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
-    // 1001 comes before 1003 in the exchange, 1013 after it.
-    Box(dlg, "1001")->setText("55");
-    Box(dlg, "1003")->setText(text);
-    Box(dlg, "1013")->setText("66");
+    // The label width comes before the label height in the exchange, the page width after it.
+    Box(dlg, kLabelWidth)->setText("55");
+    Box(dlg, kLabelHeight)->setText(text);
+    Box(dlg, kPageWidth)->setText("66");
     Click(dlg, button);
 
     QCOMPARE(m_warnings.size(), 1);
@@ -286,7 +294,7 @@ void TestSettingDlg::refusesNonNumber()
     QCOMPARE(m_warnings[0].caption, QStringLiteral("Etikor"));
     QCOMPARE(m_warnings[0].parent, &dlg);
 
-    QLineEdit* refused = Box(dlg, "1003");
+    QLineEdit* refused = Box(dlg, kLabelHeight);
     QCOMPARE(QApplication::focusWidget(), refused);
     QCOMPARE(refused->selectionStart(), text.isEmpty() ? -1 : 0);
     QCOMPARE(refused->selectedText(), text);
@@ -301,34 +309,34 @@ void TestSettingDlg::refusesNonNumber()
 
 void TestSettingDlg::showsSignificantDigits_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("float, six digits") << "1013" << "25.123456" << "25.1235";
-    QTest::newRow("float nearest 0.1") << "1013" << "0.1" << "0.1";
-    QTest::newRow("float, exponent form") << "1013" << "1234567" << "1.23457e+06";
-    QTest::newRow("float, whole") << "1013" << "157.000" << "157";
-    QTest::newRow("double, fifteen digits") << "1016" << "0.33333333333333333" << "0.333333333333333";
-    QTest::newRow("double 0.1") << "1016" << "0.1" << "0.1";
-    QTest::newRow("double, large") << "1016" << "123456789.123456789" << "123456789.123457";
-    QTest::newRow("double, tiny") << "1016" << "1.5e-7" << "1.5e-07";
+    QTest::newRow("float, six digits") << kPageWidth << "25.123456" << "25.1235";
+    QTest::newRow("float nearest 0.1") << kPageWidth << "0.1" << "0.1";
+    QTest::newRow("float, exponent form") << kPageWidth << "1234567" << "1.23457e+06";
+    QTest::newRow("float, whole") << kPageWidth << "157.000" << "157";
+    QTest::newRow("double, fifteen digits") << kImageY << "0.33333333333333333" << "0.333333333333333";
+    QTest::newRow("double 0.1") << kImageY << "0.1" << "0.1";
+    QTest::newRow("double, large") << kImageY << "123456789.123456789" << "123456789.123457";
+    QTest::newRow("double, tiny") << kImageY << "1.5e-7" << "1.5e-07";
 }
 
 void TestSettingDlg::showsSignificantDigits()
 {
-    QFETCH(QString, box);
+    QFETCH(int, box);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
     {
         CSettingDlg dlg;
         Box(dlg, box)->setText(typed);
-        Click(dlg, "1023");
+        Click(dlg, kApply);
     }
     // Floats are stored as the float nearest to what was typed.
     const double exact = typed.toDouble();
-    QCOMPARE(Stored(box), box == u"1013" ? double(float(exact)) : exact);
+    QCOMPARE(Stored(box), box == kPageWidth ? double(float(exact)) : exact);
 
     CSettingDlg reopened;
     QCOMPARE(Box(reopened, box)->text(), shown);
@@ -352,11 +360,11 @@ void TestSettingDlg::pointWhateverLocale()
     SaveLayoutSettings(record);
 
     CSettingDlg dlg;
-    QCOMPARE(Box(dlg, "1013")->text(), QStringLiteral("25.5"));
-    QCOMPARE(Box(dlg, "1015")->text(), QStringLiteral("2.25"));
+    QCOMPARE(Box(dlg, kPageWidth)->text(), QStringLiteral("25.5"));
+    QCOMPARE(Box(dlg, kImageX)->text(), QStringLiteral("2.25"));
 
-    Box(dlg, "1013")->setText("7.75");
-    Box(dlg, "1015")->setText("1,5");
+    Box(dlg, kPageWidth)->setText("7.75");
+    Box(dlg, kImageX)->setText("1,5");
     QVERIFY(dlg.UpdateData(true));
     QCOMPARE(dlg.m_pageCx, 7.75f);
     QCOMPARE(dlg.ImageRect.x, 1.0);
@@ -379,18 +387,18 @@ void TestSettingDlg::applyThenDismiss()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
-    Box(dlg, "1013")->setText("123");
-    Box(dlg, "1011")->setText(QStringLiteral("新标题"));
-    Click(dlg, "1023");
+    Box(dlg, kPageWidth)->setText("123");
+    Box(dlg, kTitle)->setText(QStringLiteral("新标题"));
+    Click(dlg, kApply);
     QVERIFY(dlg.isVisible());
     QCOMPARE(saved.size(), 1);
     QVERIFY(ProfileHasLayout());
     QCOMPARE(LoadLayoutSettings().m_pageCx, 123.0f);
 
-    Box(dlg, "1013")->setText("99");
-    Box(dlg, "1011")->setText(QStringLiteral("丢弃"));
+    Box(dlg, kPageWidth)->setText("99");
+    Box(dlg, kTitle)->setText(QStringLiteral("丢弃"));
     if (how == u"cancel")
-        Click(dlg, "2");
+        Click(dlg, ControlId::kCancel);
     else if (how == u"escape")
         QTest::keyClick(&dlg, Qt::Key_Escape);
     else
@@ -406,15 +414,15 @@ void TestSettingDlg::applyThenDismiss()
 
 void TestSettingDlg::saveRepaintsActiveView_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("button");
     QTest::addColumn<int>("result");
-    QTest::newRow("apply") << "1023" << int(QDialog::Rejected);
-    QTest::newRow("OK") << "1" << int(QDialog::Accepted);
+    QTest::newRow("apply") << kApply << int(QDialog::Rejected);
+    QTest::newRow("OK") << ControlId::kOk << int(QDialog::Accepted);
 }
 
 void TestSettingDlg::saveRepaintsActiveView()
 {
-    QFETCH(QString, button);
+    QFETCH(int, button);
     QFETCH(int, result);
 
     CCountingView view;
@@ -430,7 +438,7 @@ void TestSettingDlg::saveRepaintsActiveView()
     QCoreApplication::processEvents();
     QCOMPARE(view.paints, 0);
 
-    Box(dlg, "1014")->setText("200");
+    Box(dlg, kPageHeight)->setText("200");
     Click(dlg, button);
     QCOMPARE(dlg.result(), result);
     QCOMPARE(LoadLayoutSettings().m_pageCy, 200.0f);
@@ -454,12 +462,12 @@ void TestSettingDlg::saveWithoutView()
     CSettingDlg dlg(activeView);
     QSignalSpy saved(&dlg, &CSettingDlg::SettingsSaved);
 
-    Box(dlg, "1013")->setText("42");
-    Click(dlg, "1023");
+    Box(dlg, kPageWidth)->setText("42");
+    Click(dlg, kApply);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(LoadLayoutSettings().m_pageCx, 42.0f);
 
-    Click(dlg, "1");
+    Click(dlg, ControlId::kOk);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(saved.size(), 2);
 }
@@ -470,8 +478,8 @@ void TestSettingDlg::failedSaveIsReported()
 
     CSettingDlg dlg;
     QSignalSpy saved(&dlg, &CSettingDlg::SettingsSaved);
-    Box(dlg, "1013")->setText("42");
-    Click(dlg, "1");
+    Box(dlg, kPageWidth)->setText("42");
+    Click(dlg, ControlId::kOk);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(LoadLayoutSettings().m_pageCx, 42.0f); // in effect for this run
@@ -497,20 +505,20 @@ void TestSettingDlg::browse()
     QFETCH(QString, pageBox);
 
     CSettingDlg dlg;
-    Box(dlg, "1012")->setText("typed.png");
-    Box(dlg, "1013")->setText("12abc");
-    Box(dlg, "1011")->setText(QStringLiteral("输入的标题"));
+    Box(dlg, kImagePath)->setText("typed.png");
+    Box(dlg, kPageWidth)->setText("12abc");
+    Box(dlg, kTitle)->setText(QStringLiteral("输入的标题"));
     m_fileAnswer = chosen;
-    Click(dlg, "1010");
+    Click(dlg, kBrowse);
 
     // The dialog starts from the path as typed, not as loaded.
     QCOMPARE(m_fileAsked, QStringList{"typed.png"});
     QVERIFY(m_fileCaption.isEmpty() || m_fileCaption == QStringLiteral("打开"));
     QCOMPARE(m_fileFilter, QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg);;All files(*)"));
 
-    QCOMPARE(Box(dlg, "1012")->text(), imageBox);
-    QCOMPARE(Box(dlg, "1013")->text(), pageBox);
-    QCOMPARE(Box(dlg, "1011")->text(), QStringLiteral("输入的标题"));
+    QCOMPARE(Box(dlg, kImagePath)->text(), imageBox);
+    QCOMPARE(Box(dlg, kPageWidth)->text(), pageBox);
+    QCOMPARE(Box(dlg, kTitle)->text(), QStringLiteral("输入的标题"));
     QCOMPARE(dlg.m_strIDImg, imageBox);
     QVERIFY(!ProfileHasLayout());
 }
@@ -539,7 +547,7 @@ void TestSettingDlg::fontName()
     SaveLayoutSettings(record);
 
     CSettingDlg dlg;
-    QCOMPARE(dlg.m_fontNameEdit, Box(dlg, "1007"));
+    QCOMPARE(dlg.m_fontNameEdit, Box(dlg, kFontName));
     QVERIFY(dlg.m_fontNameEdit->isReadOnly());
     QCOMPARE(dlg.m_fontNameEdit->text(), shown);
 }
@@ -554,7 +562,7 @@ void TestSettingDlg::fontChoice()
     CSettingDlg dlg;
     const LOGFONTW loaded = dlg.m_logfont;
 
-    Click(dlg, "1006"); // cancelled
+    Click(dlg, kFontButton); // cancelled
     QCOMPARE(m_fontAsked.size(), 1);
     QCOMPARE(m_fontAsked[0].pixelSize(), 20);
     QCOMPARE(m_fontAsked[0].family(), QStringLiteral("SimSun"));
@@ -564,14 +572,14 @@ void TestSettingDlg::fontChoice()
     QFont chosen(QStringLiteral("WenQuanYi Micro Hei"));
     chosen.setPixelSize(16);
     m_fontAnswer = chosen;
-    Click(dlg, "1006");
+    Click(dlg, kFontButton);
     QCOMPARE(dlg.m_logfont.lfHeight, -16);
     QCOMPARE(dlg.m_logfont.FaceName(), QStringLiteral("WenQuanYi Micro Hei"));
     QCOMPARE(dlg.m_fontNameEdit->text(), QStringLiteral("WenQuanYi Micro Hei, 16 像素"));
 
     // Only Apply writes it.
     QCOMPARE(ReadLogFont().lfHeight, -20);
-    Click(dlg, "1023");
+    Click(dlg, kApply);
     QCOMPARE(ReadLogFont().lfHeight, -16);
     QCOMPARE(ReadLogFont().FaceName(), QStringLiteral("WenQuanYi Micro Hei"));
 }
@@ -586,7 +594,7 @@ void TestSettingDlg::colourChoice()
     const auto swatch = [&dlg] { return dlg.m_colorShow->grab().toImage(); };
     QCOMPARE(swatch().pixelColor(swatch().rect().center()), QColor(255, 0, 0));
 
-    Click(dlg, "1008"); // cancelled
+    Click(dlg, kColorButton); // cancelled
     QCOMPARE(m_colorAsked, QList<QColor>{QColor(255, 0, 0)});
     QCOMPARE(dlg.m_fontColor, 0x0000FFu);
 
@@ -600,7 +608,7 @@ void TestSettingDlg::colourChoice()
 
     const QColor green(10, 200, 30);
     m_colorAnswer = green;
-    Click(dlg, "1008");
+    Click(dlg, kColorButton);
     QCOMPARE(dlg.m_fontColor, 0x1EC80Au);
     QTRY_VERIFY(swatchPaints.paints > 0);
 
@@ -614,27 +622,27 @@ void TestSettingDlg::colourChoice()
     QCOMPARE(dlg.m_colorShow->focusPolicy(), Qt::NoFocus);
 
     QCOMPARE(ReadFontColor(), 0x0000FFu);
-    Click(dlg, "1023");
+    Click(dlg, kApply);
     QCOMPARE(ReadFontColor(), 0x1EC80Au);
 }
 
 void TestSettingDlg::geometry_data()
 {
-    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("id");
     QTest::addColumn<QRect>("units");
 
-    QTest::newRow("page width") << "1013" << QRect(83, 18, 40, 14);
-    QTest::newRow("font name") << "1007" << QRect(70, 56, 109, 14);
-    QTest::newRow("swatch") << "1009" << QRect(255, 53, 20, 20);
-    QTest::newRow("image path") << "1012" << QRect(24, 164, 223, 14);
-    QTest::newRow("context height") << "1027" << QRect(205, 284, 40, 14);
-    QTest::newRow("apply") << "1023" << QRect(148, 322, 50, 14);
-    QTest::newRow("cancel") << "2" << QRect(213, 322, 50, 14);
+    QTest::newRow("page width") << kPageWidth << QRect(83, 18, 40, 14);
+    QTest::newRow("font name") << kFontName << QRect(70, 56, 109, 14);
+    QTest::newRow("swatch") << kColorSwatch << QRect(255, 53, 20, 20);
+    QTest::newRow("image path") << kImagePath << QRect(24, 164, 223, 14);
+    QTest::newRow("context height") << kContextHeight << QRect(205, 284, 40, 14);
+    QTest::newRow("apply") << kApply << QRect(148, 322, 50, 14);
+    QTest::newRow("cancel") << ControlId::kCancel << QRect(213, 322, 50, 14);
 }
 
 void TestSettingDlg::geometry()
 {
-    QFETCH(QString, id);
+    QFETCH(int, id);
     QFETCH(QRect, units);
 
     const CDialogUnits du(CDialogUnits::DialogFont(8));
@@ -642,7 +650,7 @@ void TestSettingDlg::geometry()
     QCOMPARE(dlg.size(), du.Size(349, 343));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 
-    auto* control = dlg.findChild<QWidget*>(id);
+    auto* control = dlg.findChild<QWidget*>(ControlId::Name(id));
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), &dlg);
     QCOMPARE(control->geometry(), du.Rect(units.x(), units.y(), units.width(), units.height()));
@@ -653,15 +661,19 @@ void TestSettingDlg::tabOrder()
     CSettingDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("1"));
-    QVERIFY(dlg.findChild<QPushButton*>("1")->isDefault());
+    QCOMPARE(QApplication::focusWidget()->objectName(), ControlId::Name(ControlId::kOk));
+    QVERIFY(dlg.findChild<QPushButton*>(ControlId::Name(ControlId::kOk))->isDefault());
 
-    QStringList expected = {"2"};
-    for (int id = 1000; id <= 1022; ++id) {
-        if (id != 1009) // the swatch takes no focus
-            expected << QString::number(id);
-    }
-    expected << "1024" << "1025" << "1026" << "1027" << "1023" << "1";
+    // The swatch takes no focus.
+    const QList<int> order = {
+        ControlId::kCancel, kOffsetX, kLabelWidth, kOffsetY, kLabelHeight, kLabelGapX, kLabelGapY,
+        kFontButton, kFontName, kColorButton, kBrowse, kTitle, kImagePath, kPageWidth, kPageHeight,
+        kImageX, kImageY, kImageWidth, kImageHeight, kTitleX, kTitleY, kTitleWidth, kTitleHeight,
+        kContextX, kContextY, kContextWidth, kContextHeight, kApply, ControlId::kOk,
+    };
+    QStringList expected;
+    for (int id : order)
+        expected << ControlId::Name(id);
 
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {

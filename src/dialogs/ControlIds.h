@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+// The dialogs' controls carry their numbers as object names, by which the
+// tests find them.
+namespace ControlId {
+
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+
+// The object name of the control with the number.
+[[nodiscard]] inline QString Name(int id)
+{
+    return QString::number(id);
+}
+
+} // namespace ControlId
+
+// The settings dialog. A rectangle's x, y, width and height follow each
+// other.
+namespace SettingControl {
+
+inline constexpr int kOffsetX = 1000;
+inline constexpr int kLabelWidth = 1001;
+inline constexpr int kOffsetY = 1002;
+inline constexpr int kLabelHeight = 1003;
+inline constexpr int kLabelGapX = 1004;
+inline constexpr int kLabelGapY = 1005;
+inline constexpr int kFontButton = 1006;
+inline constexpr int kFontName = 1007;
+inline constexpr int kColorButton = 1008;
+inline constexpr int kColorSwatch = 1009;
+inline constexpr int kBrowse = 1010;
+inline constexpr int kTitle = 1011;
+inline constexpr int kImagePath = 1012;
+inline constexpr int kPageWidth = 1013;
+inline constexpr int kPageHeight = 1014;
+inline constexpr int kImageX = 1015;
+inline constexpr int kImageY = 1016;
+inline constexpr int kImageWidth = 1017;
+inline constexpr int kImageHeight = 1018;
+inline constexpr int kTitleX = 1019;
+inline constexpr int kTitleY = 1020;
+inline constexpr int kTitleWidth = 1021;
+inline constexpr int kTitleHeight = 1022;
+inline constexpr int kApply = 1023;
+inline constexpr int kContextX = 1024;
+inline constexpr int kContextY = 1025;
+inline constexpr int kContextWidth = 1026;
+inline constexpr int kContextHeight = 1027;
+
+} // namespace SettingControl
+
+// The instructions window.
+namespace HelpControl {
+
+inline constexpr int kText = 1024;
+
+} // namespace HelpControl
+
+// The about box.
+namespace AboutControl {
+
+inline constexpr int kIcon = 128;
+
+} // namespace AboutControl
