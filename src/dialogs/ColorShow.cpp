@@ -1,16 +1,19 @@
 #include "dialogs/ColorShow.h"
 
-#include "dialogs/SettingDlg.h"
-
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 
-CColorShow::CColorShow(CSettingDlg* dlg, QWidget* parent)
-    : QWidget(parent), m_pDlg(dlg)
+CColorShow::CColorShow(QWidget* parent) : QWidget(parent)
 {
     // It only shows the colour; the button beside it is what takes input.
     setFocusPolicy(Qt::NoFocus);
+}
+
+void CColorShow::SetColor(const QColor& color)
+{
+    m_color = color;
+    update();
 }
 
 void CColorShow::paintEvent(QPaintEvent*)
@@ -21,6 +24,6 @@ void CColorShow::paintEvent(QPaintEvent*)
     option.rect = rect();
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
 
-    if (m_pDlg)
-        painter.fillRect(rect().adjusted(1, 1, -1, -1), m_pDlg->FontColor());
+    if (m_color.isValid())
+        painter.fillRect(rect().adjusted(1, 1, -1, -1), m_color);
 }

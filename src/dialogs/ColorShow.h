@@ -1,20 +1,23 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
-class CSettingDlg;
-
 // The swatch beside the colour button: a button frame filled with the
-// colour the dialog holds now.
+// colour it is given.
 class CColorShow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CColorShow(CSettingDlg* dlg, QWidget* parent = nullptr);
+    explicit CColorShow(QWidget* parent = nullptr);
 
-    CSettingDlg* m_pDlg;
+    void SetColor(const QColor& color);
+    [[nodiscard]] QColor Color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
 };

@@ -80,7 +80,7 @@ void CSettingDlg::CreateControls()
     m_fontNameEdit = edit(kFontName, 70, 56, 109, 14);
     m_fontNameEdit->setReadOnly(true);
     QPushButton* colorButton = button(kColorButton, QStringLiteral("颜色"), 198, 56, 50, 14);
-    m_colorShow = new CColorShow(this, this);
+    m_colorShow = new CColorShow(this);
     m_colorShow->setObjectName(ControlId::Name(kColorSwatch));
     m_colorShow->setGeometry(du.Rect(255, 53, 20, 20));
 
@@ -231,7 +231,7 @@ bool CSettingDlg::UpdateData(bool take)
 
     if (!take) {
         m_fontNameEdit->setText(FontDescription());
-        m_colorShow->update();
+        m_colorShow->SetColor(FontColor());
     }
     return true;
 }
@@ -305,7 +305,7 @@ void CSettingDlg::OnColor()
     if (!chosen || !chosen->isValid())
         return;
     m_fontColor = ColorRefFromColor(*chosen);
-    m_colorShow->update();
+    m_colorShow->SetColor(FontColor());
 }
 
 void CSettingDlg::OnBrowse()

@@ -618,7 +618,7 @@ void TestSettingDlg::colourChoice()
     QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2), green);
     QVERIFY(image.pixelColor(0, middle) != green);
     QVERIFY(image.pixelColor(image.width() - 1, middle) != green);
-    QCOMPARE(dlg.m_colorShow->m_pDlg, &dlg);
+    QCOMPARE(dlg.m_colorShow->Color(), dlg.FontColor());
     QCOMPARE(dlg.m_colorShow->focusPolicy(), Qt::NoFocus);
 
     QCOMPARE(ReadFontColor(), 0x0000FFu);
