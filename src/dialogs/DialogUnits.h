@@ -17,9 +17,6 @@ public:
     [[nodiscard]] QRect Rect(int x, int y, int width, int height) const;
     [[nodiscard]] QSize Size(int width, int height) const;
 
-    [[nodiscard]] int BaseX() const { return m_baseX; }
-    [[nodiscard]] int BaseY() const { return m_baseY; }
-
     // The dialogs' font: a face that shows Chinese, at the given point size.
     [[nodiscard]] static QFont DialogFont(int pointSize);
 
