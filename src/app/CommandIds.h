@@ -11,7 +11,6 @@ constexpr int FileSave = 57603;
 constexpr int FileSaveAs = 57604;
 constexpr int FilePrintSetup = 57606;
 constexpr int FilePrint = 57607;
-constexpr int FilePrintDirect = 57608;
 constexpr int FilePrintPreview = 57609;
 constexpr int FileMruFirst = 57616; // the recent-file entries follow it
 constexpr int EditCopy = 57634;
