@@ -52,9 +52,6 @@ public:
     [[nodiscard]] const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path) { m_strPathName = path; }
 
-    [[nodiscard]] bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
-
     CLabelList m_labels;
     std::uint32_t m_nCols = 0;
     std::uint32_t m_nRows = 1;
@@ -73,7 +70,6 @@ private:
                     bool mayBeFallback, CImportResult& result);
     void RecomputePageGrid();
 
-    bool m_bModified = false;
     ImportProgress m_importProgress;
     QString m_strTitle;
     QString m_strPathName;

@@ -101,7 +101,6 @@ void TestEtikorDoc::newDocumentCounts()
     QCOMPARE(doc.m_nRows, 1u);
     QCOMPARE(doc.m_nPerPage, 1u);
     QCOMPARE(doc.m_nPages, 1u);
-    QVERIFY(!doc.IsModified());
 }
 
 void TestEtikorDoc::pageCountFollowsLabels_data()
