@@ -53,8 +53,6 @@ std::int64_t CEtikorView::ScrollPositionY() const
 void CEtikorView::OnPrepareDC()
 {
     const SheetScale scale = SheetScale::ForDpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
-    m_mmPerPixelX = scale.mmPerPixelX;
-    m_mmPerPixelY = scale.mmPerPixelY;
 
     const std::uint32_t pages = m_document ? m_document->m_nPages : 0;
     m_extentWidth = ::ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);

@@ -21,22 +21,18 @@ public:
 
     explicit CEtikorView(CEtikorDoc* document, QWidget* parent = nullptr);
 
-    [[nodiscard]] CEtikorDoc* GetDocument() const { return m_document; }
-
     // The vertical scroll position in device pixels of the sheets.
     [[nodiscard]] std::int64_t ScrollPositionY() const;
     [[nodiscard]] std::int64_t ScrollExtentHeight() const { return m_extentHeight; }
     [[nodiscard]] int ScrollExtentWidth() const { return m_extentWidth; }
 
-    // Sets the scale from the screen's resolution and the scroll extent from
-    // the settings and the sheet count, as before every paint.
+    // Sets the scroll extent from the screen's resolution, the settings and
+    // the sheet count, as before every paint.
     void OnPrepareDC();
 
     [[nodiscard]] QMenu* ContextMenu() const { return m_contextMenu; }
 
     std::int32_t m_nPrintPage = 0;
-    float m_mmPerPixelX = 0;
-    float m_mmPerPixelY = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

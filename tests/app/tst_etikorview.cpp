@@ -68,7 +68,8 @@ void TestEtikorView::extentFollowsSheets()
     const int dpi = m_view->viewport()->logicalDpiY();
     QCOMPARE(m_view->viewport()->logicalDpiX(), dpi);
     const float scale = 25.4f / float(dpi);
-    QCOMPARE(m_view->m_mmPerPixelY, scale);
+    // Sheets are scaled to the screen's resolution, as the scroll bar's steps show.
+    QCOMPARE(qint64(m_view->verticalScrollBar()->pageStep()), qint64(float(1) * 215.0f / scale) / 10);
 
     // A new document counts one sheet until its first import.
     QCOMPARE(m_view->ScrollExtentHeight(), qint64(float(1) * 215.0f / scale));
@@ -117,7 +118,7 @@ void TestEtikorView::paintsSlotsAtScreenResolution()
     Import(2);
 
     const QImage shot = m_view->viewport()->grab().toImage();
-    const float scale = m_view->m_mmPerPixelX;
+    const float scale = 25.4f / float(m_view->viewport()->logicalDpiX());
     const int pitch = int(2.0f / scale) + int(77.0f / scale);
     const int inset = int(1.0 / double(scale));
     QCOMPARE(shot.pixel(inset, inset) | 0xFF000000u, qRgb(255, 0, 0));
