@@ -1,6 +1,7 @@
 #include "app/EtikorApp.h"
 #include "cli/ScriptCommands.h"
 #include "core/FileName.h"
+#include "session/CommandLineInfo.h"
 #include "settings/ProfileStore.h"
 
 #include <QApplication>
@@ -75,27 +76,29 @@ int main(int argc, char* argv[])
     // full disk, instead of the signal ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    const QStringList rawArguments = Arguments(argc, argv);
-    if (IsScriptCommand(rawArguments))
+    if (IsScriptCommand(Arguments(argc, argv)))
         return RunScript(argc, argv);
 
     // Printing from the command line and the desktop registration show no
-    // window, so they also work where there is no display.
-    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(rawArguments.mid(1));
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (commandLine.ShowsWindow()) {
-            std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
-                       "不需要窗口的命令见 etikor --help。\n",
-                       stderr);
-            return 1;
-        }
+    // window, so they also work where there is no display: the application
+    // starts offscreen, and any other command is refused once the arguments
+    // have been read.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                           && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
 
     QApplication app(argc, argv);
+    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1));
+    if (noDisplay && commandLine.ShowsWindow()) {
+        std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
+                   "不需要窗口的命令见 etikor --help。\n",
+                   stderr);
+        return 1;
+    }
+
     CEtikorApp etikor;
-    if (!etikor.InitInstance(Arguments(argc, argv).mid(1)))
+    if (!etikor.InitInstance(commandLine))
         return etikor.ExitInstance();
     const int status = QApplication::exec();
     etikor.ExitInstance();

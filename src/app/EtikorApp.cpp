@@ -29,7 +29,7 @@ CEtikorApp::~CEtikorApp()
     ExitInstance();
 }
 
-bool CEtikorApp::InitInstance(const QStringList& arguments)
+bool CEtikorApp::InitInstance(const CCommandLineInfo& commandLine)
 {
     QCoreApplication::setOrganizationName(CProfileStore::kOrganisation);
     QCoreApplication::setApplicationName(CProfileStore::kApplication);
@@ -51,7 +51,7 @@ bool CEtikorApp::InitInstance(const QStringList& arguments)
     m_mainFrame = std::make_unique<CMainFrame>(m_documents.get());
     m_mainFrame->OnCreate();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/etikor/etikor.xpm")));
-    m_commandLine = CCommandLineInfo::Parse(arguments);
+    m_commandLine = commandLine;
     // Without a window, messages go to standard error.
     if (m_commandLine.ShowsWindow()) {
         m_messageSink = std::make_unique<CMessageBoxSink>(m_mainFrame.get(), m_mainFrame->StatusBar());

@@ -2,9 +2,6 @@
 
 #include "session/CommandLineInfo.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <memory>
 
 class CDocManager;
@@ -22,11 +19,11 @@ public:
     CEtikorApp(const CEtikorApp&) = delete;
     CEtikorApp& operator=(const CEtikorApp&) = delete;
 
-    // arguments without the program name. True when the main window is up
-    // and the event loop should run; false when the program ends now, with
+    // Carries out the command line. True when the main window is up and the
+    // event loop should run; false when the program ends now, with
     // ExitCode() as its status (register, unregister and print end so by
     // design, a file that cannot be opened by failing).
-    bool InitInstance(const QStringList& arguments);
+    bool InitInstance(const CCommandLineInfo& commandLine);
 
     // Closes what is open; returns the exit status.
     int ExitInstance();

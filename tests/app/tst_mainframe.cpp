@@ -17,6 +17,7 @@
 #include "app/Workspace.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
+#include "session/CommandLineInfo.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -342,7 +343,7 @@ void TestMainFrame::plainStartGivesEtikor1ThenNewGivesEtikor2And3()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(app.InitInstance({}));
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({})));
     CMainFrame* frame = app.MainFrame();
     QCOMPARE(frame->ChildFrames().size(), 1);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Etikor1 - Etikor"));
@@ -364,7 +365,7 @@ void TestMainFrame::startWithFileOpensOnlyThatDocument()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(app.InitInstance({path}));
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({path})));
     const QList<CChildFrame*> children = app.MainFrame()->ChildFrames();
     QCOMPARE(children.size(), 1);
     QCOMPARE(app.DocManager()->Documents().size(), 1);
@@ -382,7 +383,7 @@ void TestMainFrame::commandsActOnTheFirstDocumentAfterStart()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(app.InitInstance({}));
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({})));
     QVERIFY(QTest::qWaitForWindowActive(app.MainFrame()));
     QVERIFY(app.MainFrame()->ActiveDocument());
     app.MainFrame()->Action(CommandId::FileClose)->trigger();
@@ -408,7 +409,7 @@ void TestMainFrame::startWithMissingFileStops()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(!app.InitInstance({m_files->filePath(QStringLiteral("没有.etk"))}));
+    QVERIFY(!app.InitInstance(CCommandLineInfo::Parse({m_files->filePath(QStringLiteral("没有.etk"))})));
     QVERIFY(app.ExitCode() != 0);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(!app.MainFrame()->isVisible());
@@ -428,7 +429,7 @@ void TestMainFrame::startWithFlagsOfNoCounterpartOpensNewDocument()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(app.InitInstance(arguments));
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse(arguments)));
     QCOMPARE(app.MainFrame()->ChildFrames().size(), 1);
     QCOMPARE(app.MainFrame()->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
 }
@@ -495,7 +496,7 @@ void TestMainFrame::importReportsAbandonedFieldsInStatusBar()
     m_frame.reset();
     m_documents.reset();
     CEtikorApp app;
-    QVERIFY(app.InitInstance({}));
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({})));
     m_answer.path = WriteLabels(QStringLiteral("bad.etk"), "ok\nfine,\"never closed");
     app.MainFrame()->Action(CommandId::ImportLabels)->trigger();
     const QString idle = app.MainFrame()->StatusBar()->IdleText();
