@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QList>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,19 @@ void DropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& te
     // A fatal one ends the program: that, at least, is said.
     if (type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// Qt's messages while the application starts without a display: held back
+// until it is known whether the command needs a window, so a refusal is the
+// only thing said, and otherwise passed on as they came.
+QList<std::pair<QtMsgType, QString>> g_heldMessages;
+
+void HoldQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    else
+        g_heldMessages.append({type, text});
 }
 
 // The commands for scripts need no display, so they run before any window
@@ -85,16 +100,25 @@ int main(int argc, char* argv[])
     // have been read.
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (noDisplay)
+    QtMessageHandler previousHandler = nullptr;
+    if (noDisplay) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(HoldQtMessages);
+    }
 
     QApplication app(argc, argv);
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1));
-    if (noDisplay && commandLine.ShowsWindow()) {
-        std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
-                   "不需要窗口的命令见 etikor --help。\n",
-                   stderr);
-        return 1;
+    if (noDisplay) {
+        if (commandLine.ShowsWindow()) {
+            std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
+                       "不需要窗口的命令见 etikor --help。\n",
+                       stderr);
+            return 1;
+        }
+        qInstallMessageHandler(previousHandler);
+        for (const auto& [type, text] : std::as_const(g_heldMessages))
+            qt_message_output(type, QMessageLogContext(), text);
+        g_heldMessages.clear();
     }
 
     CEtikorApp etikor;
