@@ -32,8 +32,6 @@ public:
 
     [[nodiscard]] QMenu* ContextMenu() const { return m_contextMenu; }
 
-    std::int32_t m_nPrintPage = 0;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

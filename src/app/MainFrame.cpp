@@ -121,11 +121,11 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(AppAbout, [this] { OnAbout(); });
     m_commands->SetHandler(FilePrint, [this] {
         if (CEtikorDoc* document = ActiveDocument())
-            m_print->OnFilePrint(*document, ActiveView());
+            m_print->OnFilePrint(*document);
     });
     m_commands->SetHandler(FilePrintPreview, [this] {
         if (CEtikorDoc* document = ActiveDocument())
-            m_print->OnFilePrintPreview(*document, ActiveView());
+            m_print->OnFilePrintPreview(*document);
     });
     m_commands->SetHandler(FilePrintSetup, [this] { m_print->OnFilePrintSetup(); });
     m_commands->SetHandler(AppExit, [this] { close(); });

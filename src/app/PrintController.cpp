@@ -54,7 +54,7 @@ static bool PdfFileComplete(const QPrinter& printer)
     return file.readAll().contains("%%EOF");
 }
 
-bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to, CEtikorView* view,
+bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
                                   const QPageRanges& only)
 {
     const int last = PageCount(document);
@@ -79,8 +79,6 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
         if (painted != 0 && !printer.newPage())
             return failedOn(page);
         painted = page;
-        if (view)
-            view->m_nPrintPage = page - 1;
         sheets.PaintSheet(painter, page - 1);
     }
     // The last page goes out only when the job ends.
@@ -89,17 +87,17 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     return true;
 }
 
-bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, CEtikorView* view)
+bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document)
 {
     const int pages = PageCount(document);
     if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
-        return PrintPages(printer, document, 1, pages, view);
+        return PrintPages(printer, document, 1, pages);
     // "1,3" is pages 1 and 3, not 1 to 3.
-    return PrintPages(printer, document, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()), view,
+    return PrintPages(printer, document, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()),
                       printer.pageRanges());
 }
 
-void CPrintController::OnFilePrint(CEtikorDoc& document, CEtikorView* view)
+void CPrintController::OnFilePrint(CEtikorDoc& document)
 {
     // The whole count goes to the dialog, however many sheets there are.
     const int pages = PageCount(document);
@@ -110,22 +108,22 @@ void CPrintController::OnFilePrint(CEtikorDoc& document, CEtikorView* view)
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (UserDialogs::RunPrintDialog(dialog) == QDialog::Accepted)
-        PrintChosenPages(*m_printer, document, view);
+        PrintChosenPages(*m_printer, document);
 }
 
-void CPrintController::OnFilePrintPreview(CEtikorDoc& document, CEtikorView* view)
+void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
     QPrintPreviewDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document, view](QPrinter* printer) {
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* printer) {
         // The preview itself draws into pictures and shows every page; any
         // other engine is its Print button, after its own print dialog chose
         // the pages.
         const QPaintEngine* engine = printer->paintEngine();
         if (engine && engine->type() == QPaintEngine::Picture)
-            PrintPages(*printer, document, 1, PageCount(document), view);
+            PrintPages(*printer, document, 1, PageCount(document));
         else
-            PrintChosenPages(*printer, document, view);
+            PrintChosenPages(*printer, document);
     });
     UserDialogs::RunPreview(dialog);
 }

@@ -7,7 +7,6 @@
 #include <memory>
 
 class CEtikorDoc;
-class CEtikorView;
 class QWidget;
 
 // Printing: one sheet on each page, painted by the shared sheet painter at
@@ -35,20 +34,20 @@ public:
     // printed. A job that cannot start or fails on a page is reported through
     // the message path, naming the printer, and gives false.
     static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
-                           CEtikorView* view = nullptr, const QPageRanges& only = {});
+                           const QPageRanges& only = {});
     // The pages the printer's range holds, as a print dialog left it; every
     // page when it holds none.
-    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, CEtikorView* view = nullptr);
+    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document);
 
     // What a message calls the printer: the file it writes, if it writes one.
     [[nodiscard]] static QString PrinterLabel(const QPrinter& printer);
 
     // File > Print: the print dialog with the range preset to every page,
     // then the chosen pages. Nothing when the user cancels.
-    void OnFilePrint(CEtikorDoc& document, CEtikorView* view);
+    void OnFilePrint(CEtikorDoc& document);
     // File > Print preview: every page in a preview window; its Print button
     // prints the pages its print dialog chose.
-    void OnFilePrintPreview(CEtikorDoc& document, CEtikorView* view);
+    void OnFilePrintPreview(CEtikorDoc& document);
     // File > Print set-up: chooses the printer and its options for later use.
     void OnFilePrintSetup();
     // Every page on the printer as it is set, without a dialog.

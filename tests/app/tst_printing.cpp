@@ -199,7 +199,7 @@ void TestPrinting::printPages()
     QFETCH(QList<QStringList>, pages);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("out.pdf"));
-    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), from, to, m_frame->ActiveView()));
+    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), from, to));
 
     QCOMPARE(PageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
@@ -207,7 +207,8 @@ void TestPrinting::printPages()
         QStringList found = LabelsOnPage(pdf, i + 1);
         QCOMPARE(found, pages[i]);
     }
-    QCOMPARE(m_frame->ActiveView()->m_nPrintPage, std::min(to, 3) - 1);
+    // The last page printed is the last sheet asked for, or the document's last.
+    QCOMPARE(from - 1 + PageCount(pdf), std::min(to, 3));
 }
 
 void TestPrinting::emptyDocumentPrintsOneBlankPage()

@@ -430,7 +430,7 @@ void TestFaults::labelFileIsNeverWritten()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out + QStringLiteral("/printed.pdf"));
-        QVERIFY(CPrintController::PrintPages(printer, *document, 1, CPrintController::PageCount(*document), view.get()));
+        QVERIFY(CPrintController::PrintPages(printer, *document, 1, CPrintController::PageCount(*document)));
         QVERIFY(ExportPdf(*document, out + QStringLiteral("/exported.pdf")));
         const auto pattern = CSheetFilePattern::Parse(out + QStringLiteral("/sheet%d.png"));
         QVERIFY(pattern);
