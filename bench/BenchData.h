@@ -17,10 +17,7 @@
 class CBenchFolder
 {
 public:
-    CBenchFolder()
-    {
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
-    }
+    CBenchFolder() { qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit()); }
 
     [[nodiscard]] QString Path(const QString& name) const { return m_dir.filePath(name); }
 

@@ -36,8 +36,8 @@ CEtikorDoc& Document(std::int64_t labels)
         const QString path = g_folder->Path(QStringLiteral("labels-%1.etk").arg(labels));
         CChunkedFile file(path);
         for (std::int64_t i = 0; i < labels; ++i) {
-            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 " +
-                            QByteArray::number(1 + i % 997) + ".90元\n";
+            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 "
+                + QByteArray::number(1 + i % 997) + ".90元\n";
             file.FlushIfFull();
         }
         doc = std::make_unique<CEtikorDoc>();
@@ -99,7 +99,13 @@ void BM_ExportPdf(benchmark::State& state)
 }
 
 // The first, small run also pays for what is set up once (fonts, glyphs).
-BENCHMARK(BM_ExportPdf)->Arg(1000)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ExportPdf)
+    ->Arg(1000)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

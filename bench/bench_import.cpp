@@ -27,7 +27,7 @@ std::vector<QByteArray> g_gbkFields;
 
 double PeakRssMiB()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -56,12 +56,11 @@ void BM_ImportAsciiFile(benchmark::State& state)
 // script times itself, so interpreter start-up is not counted.
 void BM_PythonCsvModule(benchmark::State& state)
 {
-    static const QString script = QStringLiteral(
-        "import csv, sys, time\n"
-        "t = time.perf_counter()\n"
-        "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
-        "    labels = [field for row in csv.reader(f) for field in row]\n"
-        "print(time.perf_counter() - t, len(labels))\n");
+    static const QString script = QStringLiteral("import csv, sys, time\n"
+                                                 "t = time.perf_counter()\n"
+                                                 "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                                 "    labels = [field for row in csv.reader(f) for field in row]\n"
+                                                 "print(time.perf_counter() - t, len(labels))\n");
     double labels = 0;
     for (auto _ : state) {
         QProcess python;

@@ -81,13 +81,13 @@ int main(int argc, char** argv)
     LayoutSettings settings; // 2 x 8 labels of 77 x 25 mm on a 157 x 215 mm sheet
     settings.m_logfont.lfHeight = -12;
     settings.m_logfont.SetFaceName(QStringLiteral("WenQuanYi Micro Hei"));
-    settings.m_titleRect = LabelRect {2, 1, 70, 6};
-    settings.m_contextRect = LabelRect {2, 8, 70, 15};
+    settings.m_titleRect = LabelRect{2, 1, 70, 6};
+    settings.m_contextRect = LabelRect{2, 8, 70, 15};
     SaveLayoutSettings(settings);
 
     const qint64 targetBytes = qEnvironmentVariableIntValue("ETIKOR_BENCH_LOAD_MB") > 0
-                                   ? qint64(qEnvironmentVariableIntValue("ETIKOR_BENCH_LOAD_MB")) << 20
-                                   : qint64(2048) << 20;
+        ? qint64(qEnvironmentVariableIntValue("ETIKOR_BENCH_LOAD_MB")) << 20
+        : qint64(2048) << 20;
     const QString path = bench.Path(QStringLiteral("big.etk"));
     QElapsedTimer timer;
     timer.start();

@@ -32,12 +32,12 @@
 #include <unistd.h>
 
 // A violated invariant: say which, then stop the way libFuzzer records as a crash.
-#define FUZZ_CHECK(condition)                                                                       \
-    do {                                                                                            \
-        if (!(condition)) {                                                                         \
+#define FUZZ_CHECK(condition)                                                                        \
+    do {                                                                                             \
+        if (!(condition)) {                                                                          \
             std::fprintf(stderr, "FUZZ_CHECK failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            __builtin_trap();                                                                       \
-        }                                                                                           \
+            __builtin_trap();                                                                        \
+        }                                                                                            \
     } while (false)
 
 namespace fuzz {
@@ -312,7 +312,7 @@ inline void ReadReference(std::string_view file, Fields& out, QuoteStyle style =
     };
 
     out.Clear();
-    out.bytes.reserve(n); // the fields never hold more bytes than the file
+    out.bytes.reserve(n);           // the fields never hold more bytes than the file
     std::string& field = out.bytes; // the field being read is its tail
     std::size_t pos = 0;
     while (pos < n) {

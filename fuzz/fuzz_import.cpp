@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t control = data[0];
     const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::optional<QByteArray> converted = FromByteOrderMark(file);
-    const std::string_view text = converted ? std::string_view(converted->constData(), std::size_t(converted->size())) : file;
+    const std::string_view text =
+        converted ? std::string_view(converted->constData(), std::size_t(converted->size())) : file;
     fuzz::Fields expected;
     fuzz::ReadReference(text, expected);
 

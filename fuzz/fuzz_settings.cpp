@@ -58,15 +58,14 @@ struct Stored
 // file. What such text reads back as is Qt's affair.
 bool Exact(const Stored& s)
 {
-    return s.kind == Kind::Bytes || s.kind == Kind::Int
-        || (s.text.isValidUtf16() && !s.text.startsWith(QChar(0xFEFF)));
+    return s.kind == Kind::Bytes || s.kind == Kind::Int || (s.text.isValidUtf16() && !s.text.startsWith(QChar(0xFEFF)));
 }
 
 using U128 = unsigned __int128;
 
 constexpr int kKeyCount = 15;
-const FloatSetting* const kFloats[8] = {&LayoutKeys::kOffx,  &LayoutKeys::kOffy,    &LayoutKeys::kIdCx,
-                                        &LayoutKeys::kIdCy,  &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy,
+const FloatSetting* const kFloats[8] = {&LayoutKeys::kOffx,   &LayoutKeys::kOffy,    &LayoutKeys::kIdCx,
+                                        &LayoutKeys::kIdCy,   &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy,
                                         &LayoutKeys::kPageCx, &LayoutKeys::kPageCy};
 const QString* const kRects[3] = {&LayoutKeys::kImageRect, &LayoutKeys::kTitleRect, &LayoutKeys::kContextRect};
 
@@ -76,11 +75,16 @@ QString KeyName(int i)
     if (i < 8)
         return kFloats[i]->key;
     switch (i) {
-    case 8: return LayoutKeys::kFontColor;
-    case 9: return LayoutKeys::kLogFont;
-    case 10: return LayoutKeys::kImagePath;
-    case 11: return LayoutKeys::kTitle;
-    default: return *kRects[i - 12];
+    case 8:
+        return LayoutKeys::kFontColor;
+    case 9:
+        return LayoutKeys::kLogFont;
+    case 10:
+        return LayoutKeys::kImagePath;
+    case 11:
+        return LayoutKeys::kTitle;
+    default:
+        return *kRects[i - 12];
     }
 }
 
@@ -90,10 +94,7 @@ bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-QByteArray StoredBytes(const std::optional<Stored>& s)
-{
-    return s && s->kind == Kind::Bytes ? s->bytes : QByteArray();
-}
+QByteArray StoredBytes(const std::optional<Stored>& s) { return s && s->kind == Kind::Bytes ? s->bytes : QByteArray(); }
 
 float ExpectedFloat(const std::optional<Stored>& s, float defaultValue)
 {

@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
     // starts offscreen, and any other command is refused once the arguments
     // have been read.
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                           && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     QtMessageHandler previousHandler = nullptr;
     if (noDisplay) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

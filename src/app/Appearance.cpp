@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <array>
 
-namespace
-{
+namespace {
 
 struct Look
 {
@@ -24,29 +23,29 @@ struct Look
 };
 
 // Every text colour keeps a contrast ratio of at least 4.5 to its background.
-constexpr std::array kLooks {
-    Look {CAppearance::Windows2000, "Windows", 0xD4D0C8, 0x000000, 0xFFFFFF, 0xF2F1EE, 0x000000, 0xD4D0C8, 0x000000,
-          0x0A246A, 0xFFFFFF, 0xFFFFE1, 0x000000, 0x0000FF, 0x800080},
-    Look {CAppearance::OfficeXP, "Fusion", 0xF4F3EE, 0x000000, 0xFFFFFF, 0xF7F7F4, 0x000000, 0xEBE9E1, 0x000000,
-          0xB6BDD2, 0x000000, 0xFFFFE1, 0x000000, 0x0A246A, 0x6A1B6A},
-    Look {CAppearance::WindowsXP, "Fusion", 0xECE9D8, 0x000000, 0xFFFFFF, 0xF6F5EC, 0x000000, 0xF4F3EE, 0x000000,
-          0x316AC5, 0xFFFFFF, 0xFFFFE1, 0x000000, 0x0046D5, 0x7B2C8F},
-    Look {CAppearance::Office2003, "Fusion", 0xDCE8F9, 0x000000, 0xFFFFFF, 0xEEF4FD, 0x000000, 0xC3DAF9, 0x000000,
-          0xFFD47F, 0x000000, 0xFFFFE1, 0x000000, 0x0046D5, 0x7B2C8F},
-    Look {CAppearance::VisualStudio2005, "Fusion", 0xEEEDE5, 0x000000, 0xFFFFFF, 0xF7F6F1, 0x000000, 0xF3F2EC,
-          0x000000, 0xEF9F4B, 0x000000, 0xFFFFE1, 0x000000, 0x0B5CAD, 0x7B2C8F},
-    Look {CAppearance::VisualStudio2008, "Fusion", 0xE2E8F2, 0x1E1E1E, 0xFFFFFF, 0xF3F6FA, 0x000000, 0xEEF1F6,
-          0x1E1E1E, 0xC1D2EE, 0x000000, 0xFFFFFF, 0x1E1E1E, 0x0E5CA8, 0x6A3D9A},
-    Look {CAppearance::Office2007Blue, "Fusion", 0xD4E3F6, 0x15428B, 0xFFFFFF, 0xEEF4FC, 0x000000, 0xE3EDFB, 0x15428B,
-          0xFFC86E, 0x000000, 0xFFFFFF, 0x15428B, 0x15428B, 0x6A3D9A},
-    Look {CAppearance::Office2007Black, "Fusion", 0x353535, 0xF0F0F0, 0x252526, 0x2E2E2E, 0xF0F0F0, 0x454545,
-          0xF0F0F0, 0xD9A441, 0x000000, 0x454545, 0xF0F0F0, 0x8AB4F8, 0xC58AF9},
-    Look {CAppearance::Office2007Silver, "Fusion", 0xDFE1E5, 0x2E3238, 0xFFFFFF, 0xF2F3F5, 0x000000, 0xEEEFF1,
-          0x2E3238, 0xA9B8CC, 0x000000, 0xFFFFFF, 0x2E3238, 0x1F4F8F, 0x6A3D9A},
-    Look {CAppearance::Office2007Aqua, "Fusion", 0xD2E8E8, 0x1F4E55, 0xFFFFFF, 0xEDF6F6, 0x000000, 0xE3F1F2, 0x1F4E55,
-          0x7FC9C9, 0x000000, 0xFFFFFF, 0x1F4E55, 0x0B6270, 0x6A3D9A},
-    Look {CAppearance::Windows7, "Fusion", 0xF0F0F0, 0x000000, 0xFFFFFF, 0xF7F7F7, 0x000000, 0xE9E9E9, 0x000000,
-          0xCCE8FF, 0x000000, 0xFFFFFF, 0x000000, 0x0066CC, 0x800080},
+constexpr std::array kLooks{
+    Look{CAppearance::Windows2000, "Windows", 0xD4D0C8, 0x000000, 0xFFFFFF, 0xF2F1EE, 0x000000, 0xD4D0C8, 0x000000,
+         0x0A246A, 0xFFFFFF, 0xFFFFE1, 0x000000, 0x0000FF, 0x800080},
+    Look{CAppearance::OfficeXP, "Fusion", 0xF4F3EE, 0x000000, 0xFFFFFF, 0xF7F7F4, 0x000000, 0xEBE9E1, 0x000000,
+         0xB6BDD2, 0x000000, 0xFFFFE1, 0x000000, 0x0A246A, 0x6A1B6A},
+    Look{CAppearance::WindowsXP, "Fusion", 0xECE9D8, 0x000000, 0xFFFFFF, 0xF6F5EC, 0x000000, 0xF4F3EE, 0x000000,
+         0x316AC5, 0xFFFFFF, 0xFFFFE1, 0x000000, 0x0046D5, 0x7B2C8F},
+    Look{CAppearance::Office2003, "Fusion", 0xDCE8F9, 0x000000, 0xFFFFFF, 0xEEF4FD, 0x000000, 0xC3DAF9, 0x000000,
+         0xFFD47F, 0x000000, 0xFFFFE1, 0x000000, 0x0046D5, 0x7B2C8F},
+    Look{CAppearance::VisualStudio2005, "Fusion", 0xEEEDE5, 0x000000, 0xFFFFFF, 0xF7F6F1, 0x000000, 0xF3F2EC, 0x000000,
+         0xEF9F4B, 0x000000, 0xFFFFE1, 0x000000, 0x0B5CAD, 0x7B2C8F},
+    Look{CAppearance::VisualStudio2008, "Fusion", 0xE2E8F2, 0x1E1E1E, 0xFFFFFF, 0xF3F6FA, 0x000000, 0xEEF1F6, 0x1E1E1E,
+         0xC1D2EE, 0x000000, 0xFFFFFF, 0x1E1E1E, 0x0E5CA8, 0x6A3D9A},
+    Look{CAppearance::Office2007Blue, "Fusion", 0xD4E3F6, 0x15428B, 0xFFFFFF, 0xEEF4FC, 0x000000, 0xE3EDFB, 0x15428B,
+         0xFFC86E, 0x000000, 0xFFFFFF, 0x15428B, 0x15428B, 0x6A3D9A},
+    Look{CAppearance::Office2007Black, "Fusion", 0x353535, 0xF0F0F0, 0x252526, 0x2E2E2E, 0xF0F0F0, 0x454545, 0xF0F0F0,
+         0xD9A441, 0x000000, 0x454545, 0xF0F0F0, 0x8AB4F8, 0xC58AF9},
+    Look{CAppearance::Office2007Silver, "Fusion", 0xDFE1E5, 0x2E3238, 0xFFFFFF, 0xF2F3F5, 0x000000, 0xEEEFF1, 0x2E3238,
+         0xA9B8CC, 0x000000, 0xFFFFFF, 0x2E3238, 0x1F4F8F, 0x6A3D9A},
+    Look{CAppearance::Office2007Aqua, "Fusion", 0xD2E8E8, 0x1F4E55, 0xFFFFFF, 0xEDF6F6, 0x000000, 0xE3F1F2, 0x1F4E55,
+         0x7FC9C9, 0x000000, 0xFFFFFF, 0x1F4E55, 0x0B6270, 0x6A3D9A},
+    Look{CAppearance::Windows7, "Fusion", 0xF0F0F0, 0x000000, 0xFFFFFF, 0xF7F7F7, 0x000000, 0xE9E9E9, 0x000000,
+         0xCCE8FF, 0x000000, 0xFFFFFF, 0x000000, 0x0066CC, 0x800080},
 };
 
 const Look* FindLook(int command)
@@ -68,8 +67,7 @@ QPalette MakePalette(const Look& l)
 {
     const QColor button(l.button);
     QPalette p;
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Window, QColor(l.window));
         p.setColor(group, QPalette::WindowText, QColor(l.windowText));
         p.setColor(group, QPalette::Base, QColor(l.base));
@@ -115,7 +113,7 @@ public:
 
 const QList<CAppearance::MenuEntry>& CAppearance::MenuEntries()
 {
-    static const QList<MenuEntry> entries {
+    static const QList<MenuEntry> entries{
         {Windows2000, QStringLiteral("Windows 2000(&2)"), QString()},
         {OfficeXP, QStringLiteral("Office XP(&X)"), QString()},
         {WindowsXP, QStringLiteral("Windows XP(&W)"), QString()},
@@ -130,20 +128,13 @@ const QList<CAppearance::MenuEntry>& CAppearance::MenuEntries()
     return entries;
 }
 
-CAppearance::CAppearance(QObject* parent)
-    : QObject(parent)
-{
-}
+CAppearance::CAppearance(QObject* parent) : QObject(parent) { }
 
-int CAppearance::ReadStored()
-{
-    return CSettingsAccessor::Store().GetProfileInt(kSection, kKey, kDefault);
-}
+int CAppearance::ReadStored() { return CSettingsAccessor::Store().GetProfileInt(kSection, kKey, kDefault); }
 
 void CAppearance::Apply(int id)
 {
-    Q_ASSERT_X(qobject_cast<QApplication*>(QCoreApplication::instance()), "CAppearance::Apply",
-               "needs a QApplication");
+    Q_ASSERT_X(qobject_cast<QApplication*>(QCoreApplication::instance()), "CAppearance::Apply", "needs a QApplication");
     CWaitCursor wait;
 
     m_current = id;
@@ -155,8 +146,7 @@ void CAppearance::Apply(int id)
 
     // A new style object repolishes every widget; only a change of style is worth that.
     const QString styleName = QString::fromLatin1(look->style);
-    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
-    {
+    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
         QStyle* style = QStyleFactory::create(styleName);
         if (!style)
             style = QStyleFactory::create(QStringLiteral("Fusion"));

@@ -21,8 +21,7 @@ public:
     static inline const QString kSection = QStringLiteral("Workspace");
     static inline const QString kKey = QStringLiteral("ApplicationLook");
 
-    enum Command : int
-    {
+    enum Command : int {
         Windows2000 = 205,
         OfficeXP = 206,
         WindowsXP = 207,

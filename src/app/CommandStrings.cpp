@@ -7,7 +7,7 @@
 CommandStrings CommandStrings::For(int command)
 {
     // Each string holds the prompt, then after a line feed the tooltip.
-    static const QHash<int, QString> kStrings {
+    static const QHash<int, QString> kStrings{
         {CommandId::FileNew, QStringLiteral("创建新文档\n新建")},
         {CommandId::FileOpen, QStringLiteral("打开现有文档\n打开")},
         {CommandId::FileClose, QStringLiteral("关闭活动文档\n关闭")},
@@ -28,7 +28,8 @@ CommandStrings CommandStrings::For(int command)
         {CommandId::ViewStatusBar, QStringLiteral("显示或隐藏状态栏\n切换状态栏")},
         {CommandId::PaperLabelSettings, QStringLiteral("纸张偏移距离以及标签相关的字体设置")},
         {CommandId::StandardQuotes,
-         QStringLiteral("导入标签时，以引号开头的字段读到其结束引号为止，其中的两个引号读作一个引号，与电子表格导出的 CSV 文件相同")},
+         QStringLiteral(
+             "导入标签时，以引号开头的字段读到其结束引号为止，其中的两个引号读作一个引号，与电子表格导出的 CSV 文件相同")},
     };
 
     QString text = kStrings.value(command);

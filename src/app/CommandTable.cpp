@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QWidget>
 
-CCommandTable::CCommandTable(QWidget* owner) : QObject(owner), m_owner(owner) {}
+CCommandTable::CCommandTable(QWidget* owner) : QObject(owner), m_owner(owner) { }
 
 QAction* CCommandTable::Action(int command, const QString& text)
 {
@@ -50,7 +50,4 @@ void CCommandTable::SetHandler(int command, std::function<void()> handler)
     action->setEnabled(true);
 }
 
-int CCommandTable::CommandOf(const QAction* action)
-{
-    return action ? action->data().toInt() : 0;
-}
+int CCommandTable::CommandOf(const QAction* action) { return action ? action->data().toInt() : 0; }

@@ -8,13 +8,9 @@
 #include <QStringList>
 
 // The resources live in a static library: their registration must be called for.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(etikor);
-}
+static void InitResources() { Q_INIT_RESOURCE(etikor); }
 
-namespace
-{
+namespace {
 
 const QString kDesktopEntry = QStringLiteral("applications/etikor.desktop");
 const QString kMimePackage = QStringLiteral("mime/packages/etikor.xml");
@@ -32,11 +28,9 @@ QString QuoteExecArgument(const QString& path)
     bool quote = arg.isEmpty();
     for (const QChar c : path)
         quote = quote || kExecReserved.contains(c);
-    if (quote)
-    {
+    if (quote) {
         QString quoted;
-        for (const QChar c : arg)
-        {
+        for (const QChar c : arg) {
             if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
                 quoted += u'\\';
             quoted += c;
@@ -46,8 +40,7 @@ QString QuoteExecArgument(const QString& path)
     arg.replace(u'%', QStringLiteral("%%"));
 
     QString escaped;
-    for (const QChar c : arg)
-    {
+    for (const QChar c : arg) {
         if (c == u'\\')
             escaped += QStringLiteral("\\\\");
         else if (c == u'\n')
@@ -76,11 +69,9 @@ QString QuoteExecArgument(const QString& path)
 QByteArray WithExec(const QByteArray& entry, const QString& executablePath)
 {
     const QByteArray exec = QByteArrayLiteral("Exec=")
-        + QuoteExecArgument(QFileInfo(executablePath).absoluteFilePath()).toUtf8()
-        + QByteArrayLiteral(" %F");
+        + QuoteExecArgument(QFileInfo(executablePath).absoluteFilePath()).toUtf8() + QByteArrayLiteral(" %F");
     QList<QByteArray> lines = entry.split('\n');
-    for (QByteArray& line : lines)
-    {
+    for (QByteArray& line : lines) {
         if (line.startsWith("Exec="))
             line = exec;
     }
@@ -94,8 +85,7 @@ QByteArray WithExec(const QByteArray& entry, const QString& executablePath)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size())
-    {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
@@ -129,10 +119,8 @@ bool CDesktopRegistration::Register(const QString& executablePath)
     QByteArray entry;
     QByteArray mime;
     QByteArray icon;
-    if (!ReadResource(QStringLiteral("etikor.desktop"), entry)
-        || !ReadResource(QStringLiteral("etikor-mime.xml"), mime)
-        || !ReadResource(QStringLiteral("etikor.svg"), icon))
-    {
+    if (!ReadResource(QStringLiteral("etikor.desktop"), entry) || !ReadResource(QStringLiteral("etikor-mime.xml"), mime)
+        || !ReadResource(QStringLiteral("etikor.svg"), icon)) {
         return false;
     }
 

@@ -89,7 +89,7 @@ void CDocumentWindows::OnDocumentReopened(CEtikorDoc* document)
 CChildFrame* CDocumentWindows::AddChildFrame(CEtikorDoc* document)
 {
     auto* frame = new CChildFrame(document);
-    m_frames[document].append(FrameEntry {frame, frame});
+    m_frames[document].append(FrameEntry{frame, frame});
     m_documentOfFrame.insert(frame, document);
     connect(frame, &QObject::destroyed, this, &CDocumentWindows::OnChildDestroyed);
     // A closed window is gone for the document at once, not only when Qt
@@ -102,15 +102,9 @@ CChildFrame* CDocumentWindows::AddChildFrame(CEtikorDoc* document)
     return frame;
 }
 
-void CDocumentWindows::OnChildClosed(QObject* frame)
-{
-    ForgetChild(frame, true);
-}
+void CDocumentWindows::OnChildClosed(QObject* frame) { ForgetChild(frame, true); }
 
-void CDocumentWindows::OnChildDestroyed(QObject* frame)
-{
-    ForgetChild(frame, false);
-}
+void CDocumentWindows::OnChildDestroyed(QObject* frame) { ForgetChild(frame, false); }
 
 void CDocumentWindows::ForgetChild(QObject* frame, bool stillAlive)
 {
@@ -142,7 +136,7 @@ void CDocumentWindows::UpdateFrameTitles(CEtikorDoc* document)
     for (const FrameEntry& entry : frames) {
         ++number;
         entry.frame->setWindowTitle(frames.size() == 1 ? document->GetTitle()
-                                                 : QStringLiteral("%1:%2").arg(document->GetTitle()).arg(number));
+                                                       : QStringLiteral("%1:%2").arg(document->GetTitle()).arg(number));
     }
     Q_EMIT ActiveChildChanged();
 }

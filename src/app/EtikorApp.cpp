@@ -2,14 +2,14 @@
 
 #include "app/Appearance.h"
 #include "app/DesktopRegistration.h"
-#include "session/DocManager.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/MessageBoxSink.h"
 #include "app/PrintController.h"
 #include "core/MessageSink.h"
-#include "labels/EtikorDoc.h"
-#include "app/MessageBoxSink.h"
 #include "dialogs/UserDialogs.h"
+#include "labels/EtikorDoc.h"
+#include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
@@ -24,10 +24,7 @@
 
 CEtikorApp::CEtikorApp() = default;
 
-CEtikorApp::~CEtikorApp()
-{
-    ExitInstance();
-}
+CEtikorApp::~CEtikorApp() { ExitInstance(); }
 
 bool CEtikorApp::InitInstance(const CCommandLineInfo& commandLine)
 {

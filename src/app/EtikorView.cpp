@@ -24,8 +24,8 @@ CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
     viewport()->setPalette(palette);
 
     // Nothing handles these yet: they are shown, disabled.
-    for (const QString& text : {QStringLiteral("剪切(&T)\tCtrl+X"), QStringLiteral("复制(&C)\tCtrl+C"),
-                                QStringLiteral("粘贴(&P)\tCtrl+V")}) {
+    for (const QString& text :
+         {QStringLiteral("剪切(&T)\tCtrl+X"), QStringLiteral("复制(&C)\tCtrl+C"), QStringLiteral("粘贴(&P)\tCtrl+V")}) {
         QAction* action = m_contextMenu->addAction(text);
         action->setEnabled(false);
     }
@@ -79,8 +79,8 @@ void CEtikorView::paintEvent(QPaintEvent*)
     if (!m_document)
         return;
     QPainter painter(viewport());
-    CSheetPainter(*m_document).PaintScreen(painter, horizontalScrollBar()->value(), ScrollPositionY(),
-                                          viewport()->height());
+    CSheetPainter(*m_document)
+        .PaintScreen(painter, horizontalScrollBar()->value(), ScrollPositionY(), viewport()->height());
 }
 
 void CEtikorView::resizeEvent(QResizeEvent* event)
@@ -89,12 +89,6 @@ void CEtikorView::resizeEvent(QResizeEvent* event)
     OnPrepareDC();
 }
 
-void CEtikorView::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void CEtikorView::scrollContentsBy(int, int) { viewport()->update(); }
 
-void CEtikorView::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_contextMenu->popup(event->globalPos());
-}
+void CEtikorView::contextMenuEvent(QContextMenuEvent* event) { m_contextMenu->popup(event->globalPos()); }

@@ -1,6 +1,5 @@
 #include "app/MainFrame.h"
 
-#include "dialogs/AboutDlg.h"
 #include "app/Appearance.h"
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
@@ -8,23 +7,24 @@
 #include "app/CommandTable.h"
 #include "app/DocumentTabs.h"
 #include "app/DocumentWindows.h"
-#include "dialogs/CustomizeDlg.h"
-#include "session/DocManager.h"
 #include "app/EtikorView.h"
-#include "dialogs/HelpDlg.h"
 #include "app/ImportProgress.h"
-#include "app/MenuBuilder.h"
 #include "app/MainStatusBar.h"
+#include "app/MenuBuilder.h"
 #include "app/PrintController.h"
-#include "dialogs/UserDialogs.h"
-#include "dialogs/WindowsDlg.h"
 #include "app/Workspace.h"
 #include "core/FileName.h"
 #include "core/MessageSink.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CustomizeDlg.h"
+#include "dialogs/HelpDlg.h"
+#include "dialogs/SettingDlg.h"
+#include "dialogs/UserDialogs.h"
+#include "dialogs/WindowsDlg.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
+#include "session/DocManager.h"
 #include "settings/ProfileStore.h"
-#include "dialogs/SettingDlg.h"
 #include "settings/SettingsAccessor.h"
 
 #include <QAction>
@@ -34,10 +34,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
-#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 
 CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
     : QMainWindow(parent), m_documents(documents), m_commands(new CCommandTable(this)),
@@ -140,7 +140,6 @@ void CMainFrame::CreateCommands()
     m_commands->Action(NextPane);
     m_commands->Action(PrevPane);
 
-
     QAction* statusBarToggle = m_commands->Action(ViewStatusBar);
     statusBarToggle->setCheckable(true);
     statusBarToggle->setChecked(true);
@@ -161,30 +160,18 @@ QMenu* CMainFrame::createPopupMenu()
     return menu;
 }
 
-const QList<QMenu*>& CMainFrame::CurrentMenus() const
-{
-    return m_menus->CurrentMenus();
-}
+const QList<QMenu*>& CMainFrame::CurrentMenus() const { return m_menus->CurrentMenus(); }
 
 QAction* CMainFrame::Action(int command) const
 {
     return m_commands->Contains(command) ? m_commands->Action(command) : nullptr;
 }
 
-CChildFrame* CMainFrame::ActiveChild() const
-{
-    return m_windows ? m_windows->ActiveChild() : nullptr;
-}
+CChildFrame* CMainFrame::ActiveChild() const { return m_windows ? m_windows->ActiveChild() : nullptr; }
 
-CEtikorView* CMainFrame::ActiveView() const
-{
-    return m_windows ? m_windows->ActiveView() : nullptr;
-}
+CEtikorView* CMainFrame::ActiveView() const { return m_windows ? m_windows->ActiveView() : nullptr; }
 
-CEtikorDoc* CMainFrame::ActiveDocument() const
-{
-    return m_windows ? m_windows->ActiveDocument() : nullptr;
-}
+CEtikorDoc* CMainFrame::ActiveDocument() const { return m_windows ? m_windows->ActiveDocument() : nullptr; }
 
 QList<CChildFrame*> CMainFrame::ChildFrames() const
 {
@@ -206,10 +193,7 @@ CEtikorDoc* CMainFrame::OpenFile(const QString& path)
     return document;
 }
 
-void CMainFrame::OnFileNew()
-{
-    m_documents->OpenNewDocument();
-}
+void CMainFrame::OnFileNew() { m_documents->OpenNewDocument(); }
 
 void CMainFrame::OnFileOpen()
 {
@@ -265,9 +249,10 @@ void CMainFrame::OnStandardQuotes()
     // The choice holds for this run either way; the user must know when the
     // next start will not have it.
     if (!CQuoteStyle::Store(next))
-        UserDialogs::ShowMessage(this, QMessageBox::Warning,
-                                 QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                                     .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        UserDialogs::ShowMessage(
+            this, QMessageBox::Warning,
+            QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     m_menus->UpdateQuoteStyleMark();
 }
 
@@ -362,7 +347,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
         // The name's bytes from the URL itself: toLocalFile() would turn a
         // name that is not UTF-8 into U+FFFD.
         if (url.isLocalFile())
-            paths.append(FileName::FromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
+            paths.append(
+                FileName::FromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
     }
     if (paths.isEmpty())
         return;

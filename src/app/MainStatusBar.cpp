@@ -49,10 +49,7 @@ void CMainStatusBar::ClearNotice()
     m_prompt->setToolTip({});
 }
 
-QString CMainStatusBar::IdleText() const
-{
-    return m_prompt->text();
-}
+QString CMainStatusBar::IdleText() const { return m_prompt->text(); }
 
 void CMainStatusBar::UpdateIndicators()
 {

@@ -10,10 +10,11 @@ namespace {
 
 MenuItem HelpMenu()
 {
-    return MenuItem::Popup(QStringLiteral("帮助(&H)"), {
-        MenuItem::Command(CommandId::AppAbout, QStringLiteral("关于 Etikor(&A)...")),
-        MenuItem::Command(CommandId::Instructions, QStringLiteral("使用说明")),
-    });
+    return MenuItem::Popup(QStringLiteral("帮助(&H)"),
+                           {
+                               MenuItem::Command(CommandId::AppAbout, QStringLiteral("关于 Etikor(&A)...")),
+                               MenuItem::Command(CommandId::Instructions, QStringLiteral("使用说明")),
+                           });
 }
 
 MenuItem ViewMenu()
@@ -25,13 +26,15 @@ MenuItem ViewMenu()
     }
     looks.append(MenuItem::Popup(CAppearance::kOffice2007Menu, office2007));
 
-    return MenuItem::Popup(QStringLiteral("视图(&V)"), {
-        MenuItem::Popup(QStringLiteral("工具栏和停靠窗口(&T)"), {
-            MenuItem::Command(CommandId::ViewToolbar, kBarsPlaceholder),
-        }),
-        MenuItem::Command(CommandId::ViewStatusBar, QStringLiteral("状态栏(&S)")),
-        MenuItem::Popup(QStringLiteral("应用程序外观(&A)"), looks),
-    });
+    return MenuItem::Popup(QStringLiteral("视图(&V)"),
+                           {
+                               MenuItem::Popup(QStringLiteral("工具栏和停靠窗口(&T)"),
+                                               {
+                                                   MenuItem::Command(CommandId::ViewToolbar, kBarsPlaceholder),
+                                               }),
+                               MenuItem::Command(CommandId::ViewStatusBar, QStringLiteral("状态栏(&S)")),
+                               MenuItem::Popup(QStringLiteral("应用程序外观(&A)"), looks),
+                           });
 }
 
 MenuItem NewItem() { return MenuItem::Command(CommandId::FileNew, QStringLiteral("新建(&N)\tCtrl+N")); }
@@ -45,13 +48,19 @@ MenuItem ExitItem() { return MenuItem::Command(CommandId::AppExit, QStringLitera
 
 const QList<MenuItem>& NoDocument()
 {
-    static const QList<MenuItem> menus {
-        MenuItem::Popup(QStringLiteral("文件(&F)"), {
-            NewItem(), OpenItem(), CloseItem(), MenuItem::Separator(),
-            PrintSetupItem(), MenuItem::Separator(),
-            RecentItem(), MenuItem::Separator(),
-            ExitItem(),
-        }),
+    static const QList<MenuItem> menus{
+        MenuItem::Popup(QStringLiteral("文件(&F)"),
+                        {
+                            NewItem(),
+                            OpenItem(),
+                            CloseItem(),
+                            MenuItem::Separator(),
+                            PrintSetupItem(),
+                            MenuItem::Separator(),
+                            RecentItem(),
+                            MenuItem::Separator(),
+                            ExitItem(),
+                        }),
         ViewMenu(),
         HelpMenu(),
     };
@@ -60,35 +69,43 @@ const QList<MenuItem>& NoDocument()
 
 const QList<MenuItem>& Document()
 {
-    static const QList<MenuItem> menus {
-        MenuItem::Popup(QStringLiteral("文件(&F)"), {
-            NewItem(), OpenItem(), CloseItem(),
-            MenuItem::Command(CommandId::FileSave, QStringLiteral("保存(&S)\tCtrl+S")),
-            MenuItem::Command(CommandId::FileSaveAs, QStringLiteral("另存为(&A)...")),
-            MenuItem::Separator(),
-            MenuItem::Command(CommandId::ImportLabels, QStringLiteral("导入标签内容")),
-            MenuItem::Separator(),
-            MenuItem::Command(CommandId::FilePrint, QStringLiteral("打印(&P)...\tCtrl+P")),
-            MenuItem::Command(CommandId::FilePrintPreview, QStringLiteral("打印预览(&V)")),
-            PrintSetupItem(), MenuItem::Separator(),
-            RecentItem(), MenuItem::Separator(),
-            ExitItem(),
-        }),
-        MenuItem::Popup(QStringLiteral("编辑(&E)"), {
-            MenuItem::Command(CommandId::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z")),
-            MenuItem::Separator(),
-            MenuItem::Command(CommandId::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")),
-            MenuItem::Command(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")),
-            MenuItem::Command(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")),
-        }),
-        MenuItem::Popup(QStringLiteral("设置"), {
-            MenuItem::Command(CommandId::PaperLabelSettings, QStringLiteral("纸张与标签设置")),
-            MenuItem::Command(CommandId::StandardQuotes, QStringLiteral("按电子表格规则读取引号")),
-        }),
+    static const QList<MenuItem> menus{
+        MenuItem::Popup(QStringLiteral("文件(&F)"),
+                        {
+                            NewItem(),
+                            OpenItem(),
+                            CloseItem(),
+                            MenuItem::Command(CommandId::FileSave, QStringLiteral("保存(&S)\tCtrl+S")),
+                            MenuItem::Command(CommandId::FileSaveAs, QStringLiteral("另存为(&A)...")),
+                            MenuItem::Separator(),
+                            MenuItem::Command(CommandId::ImportLabels, QStringLiteral("导入标签内容")),
+                            MenuItem::Separator(),
+                            MenuItem::Command(CommandId::FilePrint, QStringLiteral("打印(&P)...\tCtrl+P")),
+                            MenuItem::Command(CommandId::FilePrintPreview, QStringLiteral("打印预览(&V)")),
+                            PrintSetupItem(),
+                            MenuItem::Separator(),
+                            RecentItem(),
+                            MenuItem::Separator(),
+                            ExitItem(),
+                        }),
+        MenuItem::Popup(QStringLiteral("编辑(&E)"),
+                        {
+                            MenuItem::Command(CommandId::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z")),
+                            MenuItem::Separator(),
+                            MenuItem::Command(CommandId::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")),
+                            MenuItem::Command(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")),
+                            MenuItem::Command(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")),
+                        }),
+        MenuItem::Popup(QStringLiteral("设置"),
+                        {
+                            MenuItem::Command(CommandId::PaperLabelSettings, QStringLiteral("纸张与标签设置")),
+                            MenuItem::Command(CommandId::StandardQuotes, QStringLiteral("按电子表格规则读取引号")),
+                        }),
         ViewMenu(),
-        MenuItem::Popup(QStringLiteral("窗口(&W)"), {
-            MenuItem::Command(CommandId::WindowNew, QStringLiteral("新建窗口(&N)")),
-        }),
+        MenuItem::Popup(QStringLiteral("窗口(&W)"),
+                        {
+                            MenuItem::Command(CommandId::WindowNew, QStringLiteral("新建窗口(&N)")),
+                        }),
         HelpMenu(),
     };
     return menus;
@@ -96,7 +113,7 @@ const QList<MenuItem>& Document()
 
 const QList<Accelerator>& Accelerators()
 {
-    static const QList<Accelerator> table {
+    static const QList<Accelerator> table{
         {QKeySequence(Qt::CTRL | Qt::Key_N), CommandId::FileNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::FileOpen},
         {QKeySequence(Qt::CTRL | Qt::Key_S), CommandId::FileSave},

@@ -18,7 +18,10 @@ struct MenuItem
 
     static MenuItem Command(int command, const QString& text) { return {Kind::Command, command, text, {}}; }
     static MenuItem Separator() { return {Kind::Separator, 0, {}, {}}; }
-    static MenuItem Popup(const QString& text, QList<MenuItem> items) { return {Kind::Popup, 0, text, std::move(items)}; }
+    static MenuItem Popup(const QString& text, QList<MenuItem> items)
+    {
+        return {Kind::Popup, 0, text, std::move(items)};
+    }
 };
 
 namespace MenuLayout {

@@ -3,15 +3,11 @@
 #include "app/MainStatusBar.h"
 #include "dialogs/UserDialogs.h"
 
-CMessageBoxSink::CMessageBoxSink(QWidget* window, CMainStatusBar* statusBar)
-    : m_window(window), m_statusBar(statusBar)
+CMessageBoxSink::CMessageBoxSink(QWidget* window, CMainStatusBar* statusBar) : m_window(window), m_statusBar(statusBar)
 {
 }
 
-void CMessageBoxSink::Warning(const QString& text)
-{
-    UserDialogs::ShowMessage(m_window, QMessageBox::Warning, text);
-}
+void CMessageBoxSink::Warning(const QString& text) { UserDialogs::ShowMessage(m_window, QMessageBox::Warning, text); }
 
 void CMessageBoxSink::Notice(const QString& text)
 {

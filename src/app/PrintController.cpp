@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 
 #include <algorithm>
 #include <climits>

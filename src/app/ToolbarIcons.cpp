@@ -6,8 +6,7 @@
 
 #include <iterator>
 
-namespace
-{
+namespace {
 
 // One palette for all images: a dark slate outline that still reads on dark
 // tool bars because every shape it encloses is filled with a light or bright colour.
@@ -39,12 +38,12 @@ void Outlined(QPainter& p, QRgb fill)
 void FoldedPage(QPainter& p, const QRectF& r, qreal fold)
 {
     Outlined(p, kPaper);
-    const QPointF points[] = {r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold}, r.bottomRight(),
-                              r.bottomLeft()};
+    const QPointF points[] = {
+        r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold}, r.bottomRight(), r.bottomLeft()};
     p.drawPolygon(points, std::size(points));
     Outlined(p, kPaperShade);
-    const QPointF corner[] = {{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold},
-                              {r.right(), r.top() + fold}};
+    const QPointF corner[] = {
+        {r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}};
     p.drawPolygon(corner, std::size(corner));
 }
 
@@ -185,15 +184,24 @@ using Drawing = void (*)(QPainter&);
 Drawing DrawingFor(int command)
 {
     switch (command) {
-    case 57600: return DrawNew;
-    case 57601: return DrawOpen;
-    case 57603: return DrawSave;
-    case 57635: return DrawCut;
-    case 57634: return DrawCopy;
-    case 57637: return DrawPaste;
-    case 57607: return DrawPrint;
-    case 57664: return DrawAbout;
-    default: return nullptr;
+    case 57600:
+        return DrawNew;
+    case 57601:
+        return DrawOpen;
+    case 57603:
+        return DrawSave;
+    case 57635:
+        return DrawCut;
+    case 57634:
+        return DrawCopy;
+    case 57637:
+        return DrawPaste;
+    case 57607:
+        return DrawPrint;
+    case 57664:
+        return DrawAbout;
+    default:
+        return nullptr;
     }
 }
 

@@ -27,10 +27,7 @@ const QString kGrid = QStringLiteral("--grid");
 const QString kPdf = QStringLiteral("--pdf");
 const QString kPng = QStringLiteral("--png");
 
-bool IsExport(const QString& command)
-{
-    return command == kPdf || command == kPng;
-}
+bool IsExport(const QString& command) { return command == kPdf || command == kPng; }
 
 struct ScriptRequest
 {
@@ -84,7 +81,8 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
         } else if (!optionsEnded && arg == QLatin1String("--quotes")) {
             request.quotes = i + 1 < arguments.size() ? CQuoteStyle::Parse(arguments[i + 1]) : std::nullopt;
             if (!request.quotes) {
-                Messages::Warning(QStringLiteral("--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。"));
+                Messages::Warning(
+                    QStringLiteral("--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。"));
                 return std::nullopt;
             }
             ++i;
@@ -132,7 +130,8 @@ bool Import(CEtikorDoc& doc, const QString& path)
 {
     const CImportResult result = doc.ImportLabelFile(path);
     if (result.status == CImportResult::Status::OpenFailed)
-        Messages::Warning(QStringLiteral("无法读取标签文件“%1”：%2").arg(CEtikorDoc::DisplayName(path), result.errorText));
+        Messages::Warning(
+            QStringLiteral("无法读取标签文件“%1”：%2").arg(CEtikorDoc::DisplayName(path), result.errorText));
     return result.ok();
 }
 
@@ -176,7 +175,7 @@ int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
 class COutput
 {
 public:
-    explicit COutput(std::FILE* file) : m_file(file) {}
+    explicit COutput(std::FILE* file) : m_file(file) { }
 
     QByteArray& Buffer() { return m_buffer; }
 
@@ -206,30 +205,23 @@ private:
 
 QString CommandLineUsage()
 {
-    return QStringLiteral(
-        "用法：\n"
-        "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
-        "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
-        "  etikor --pdf 输出.pdf [选项] 文件...\n"
-        "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
-        "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
-        "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
-        "选项：\n"
-        "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
-        "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
-        "文件为 - 时从标准输入读取。\n"
-        "  etikor --help | --version\n");
+    return QStringLiteral("用法：\n"
+                          "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
+                          "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
+                          "  etikor --pdf 输出.pdf [选项] 文件...\n"
+                          "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
+                          "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
+                          "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
+                          "选项：\n"
+                          "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
+                          "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
+                          "文件为 - 时从标准输入读取。\n"
+                          "  etikor --help | --version\n");
 }
 
-bool IsScriptCommand(const QStringList& arguments)
-{
-    return arguments.value(1).startsWith(QLatin1String("--"));
-}
+bool IsScriptCommand(const QStringList& arguments) { return arguments.value(1).startsWith(QLatin1String("--")); }
 
-bool ScriptCommandPaints(const QString& command)
-{
-    return IsExport(command);
-}
+bool ScriptCommandPaints(const QString& command) { return IsExport(command); }
 
 std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out)
 {
@@ -262,13 +254,14 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
             output.FlushIfFull();
         }
     } else {
-        output.Buffer().append(QStringLiteral("{\"labels\": %1, \"cols\": %2, \"rows\": %3, \"perPage\": %4, \"pages\": %5}\n")
-                                   .arg(doc.m_labels.size())
-                                   .arg(doc.m_nCols)
-                                   .arg(doc.m_nRows)
-                                   .arg(doc.m_nPerPage)
-                                   .arg(doc.m_nPages)
-                                   .toUtf8());
+        output.Buffer().append(
+            QStringLiteral("{\"labels\": %1, \"cols\": %2, \"rows\": %3, \"perPage\": %4, \"pages\": %5}\n")
+                .arg(doc.m_labels.size())
+                .arg(doc.m_nCols)
+                .arg(doc.m_nRows)
+                .arg(doc.m_nPerPage)
+                .arg(doc.m_nPages)
+                .toUtf8());
     }
     if (!output.Flush()) {
         Messages::Warning(QStringLiteral("写入标准输出失败。"));

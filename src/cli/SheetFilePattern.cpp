@@ -20,9 +20,9 @@ std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern
         } else {
             if (error) {
                 *error = next.isNull()
-                             ? QStringLiteral("文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。").arg(pattern)
-                             : QStringLiteral("文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
-                                   .arg(pattern, QString(next));
+                    ? QStringLiteral("文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。").arg(pattern)
+                    : QStringLiteral("文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
+                          .arg(pattern, QString(next));
             }
             return std::nullopt;
         }

@@ -128,7 +128,9 @@ bool LostInDecoding(const QString& name)
 {
     if (!name.contains(QChar::ReplacementCharacter))
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(ToNative(name).constData(), &st) != 0;
 }
 
@@ -148,9 +150,6 @@ QString Absolute(const QString& name)
     return QDir::cleanPath(here + u'/' + name);
 }
 
-QString BaseName(const QString& name)
-{
-    return name.mid(name.lastIndexOf(u'/') + 1);
-}
+QString BaseName(const QString& name) { return name.mid(name.lastIndexOf(u'/') + 1); }
 
 } // namespace FileName

@@ -7,9 +7,6 @@
 namespace Mnemonic {
 
 // The text with every "&" doubled, so that it shows as it is.
-[[nodiscard]] inline QString Escaped(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
-}
+[[nodiscard]] inline QString Escaped(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 } // namespace Mnemonic

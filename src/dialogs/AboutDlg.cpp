@@ -9,10 +9,7 @@
 #include <QPushButton>
 
 // The resources live in a static library: their registration must be called for.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(etikor);
-}
+static void InitResources() { Q_INIT_RESOURCE(etikor); }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

@@ -10,10 +10,7 @@ inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 
 // The object name of the control with the number.
-[[nodiscard]] inline QString Name(int id)
-{
-    return QString::number(id);
-}
+[[nodiscard]] inline QString Name(int id) { return QString::number(id); }
 
 } // namespace ControlId
 

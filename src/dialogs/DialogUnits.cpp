@@ -8,10 +8,7 @@
 namespace {
 
 // Rounded a × b / c, as the platform's own conversion does.
-int MulDiv(int a, int b, int c)
-{
-    return int((qint64(a) * b + (a >= 0 ? c / 2 : -c / 2)) / c);
-}
+int MulDiv(int a, int b, int c) { return int((qint64(a) * b + (a >= 0 ? c / 2 : -c / 2)) / c); }
 
 } // namespace
 
@@ -27,10 +24,7 @@ int CDialogUnits::X(int units) const { return MulDiv(units, m_baseX, 4); }
 
 int CDialogUnits::Y(int units) const { return MulDiv(units, m_baseY, 8); }
 
-QRect CDialogUnits::Rect(int x, int y, int width, int height) const
-{
-    return QRect(X(x), Y(y), X(width), Y(height));
-}
+QRect CDialogUnits::Rect(int x, int y, int width, int height) const { return QRect(X(x), Y(y), X(width), Y(height)); }
 
 QSize CDialogUnits::Size(int width, int height) const { return QSize(X(width), Y(height)); }
 

@@ -121,29 +121,22 @@ void CSettingDlg::CreateControls()
     QPushButton* cancel = button(ControlId::kCancel, QStringLiteral("取消"), 213, 322, 50, 14);
 
     const std::vector<QWidget*> tabOrder = {
-        ok, cancel, offx, idCx, offy, idCy, idOffCx, idOffCy, fontButton, m_fontNameEdit, colorButton, browse,
-        title, image, pageCx, pageCy, imageRect[0], imageRect[1], imageRect[2], imageRect[3], titleRect[0],
-        titleRect[1], titleRect[2], titleRect[3], contextRect[0], contextRect[1], contextRect[2],
-        contextRect[3], apply,
+        ok,           cancel,       offx,           idCx,           offy,           idCy,           idOffCx,
+        idOffCy,      fontButton,   m_fontNameEdit, colorButton,    browse,         title,          image,
+        pageCx,       pageCy,       imageRect[0],   imageRect[1],   imageRect[2],   imageRect[3],   titleRect[0],
+        titleRect[1], titleRect[2], titleRect[3],   contextRect[0], contextRect[1], contextRect[2], contextRect[3],
+        apply,
     };
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     ok->setFocus();
 
     m_bindings = {
-        {offx, &m_nOffx},
-        {offy, &m_nOffy},
-        {image, &m_strIDImg},
-        {title, &m_strIDTitle},
-        {idCx, &m_idCx},
-        {idCy, &m_idCy},
-        {idOffCx, &m_idOffCx},
-        {idOffCy, &m_idOffCy},
-        {pageCx, &m_pageCx},
-        {pageCy, &m_pageCy},
+        {offx, &m_nOffx}, {offy, &m_nOffy},      {image, &m_strIDImg},  {title, &m_strIDTitle}, {idCx, &m_idCx},
+        {idCy, &m_idCy},  {idOffCx, &m_idOffCx}, {idOffCy, &m_idOffCy}, {pageCx, &m_pageCx},    {pageCy, &m_pageCy},
     };
-    for (const auto& [edits, rect] : {std::pair{imageRect, &ImageRect}, std::pair{titleRect, &TitleRect},
-                                      std::pair{contextRect, &ContextRect}}) {
+    for (const auto& [edits, rect] :
+         {std::pair{imageRect, &ImageRect}, std::pair{titleRect, &TitleRect}, std::pair{contextRect, &ContextRect}}) {
         m_bindings.push_back({edits[0], &rect->x});
         m_bindings.push_back({edits[1], &rect->y});
         m_bindings.push_back({edits[2], &rect->width});
@@ -258,9 +251,10 @@ bool CSettingDlg::TakeAndSave()
     // The new layout holds for this run either way; the user must know when
     // the next start will not have it.
     if (!SaveLayoutSettings(Record()))
-        UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
-                                 QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                                     .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        UserDialogs::ShowMessage(
+            this, QMessageBox::Warning, QCoreApplication::applicationName(),
+            QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     Q_EMIT SettingsSaved();
     return true;
 }

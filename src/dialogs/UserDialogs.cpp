@@ -87,8 +87,7 @@ void UseStandardDialogs()
     s_runPreview = StandardPreview;
 }
 
-QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
-                       const QStringList& filters)
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters)
 {
     return s_chooseOpenFile ? s_chooseOpenFile(parent, caption, initialFile, filters) : QString();
 }
@@ -119,9 +118,6 @@ int RunPrintDialog(QPrintDialog& dialog)
     return s_runPrintDialog ? s_runPrintDialog(dialog) : int(QDialog::Rejected);
 }
 
-int RunPreview(QPrintPreviewDialog& dialog)
-{
-    return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected);
-}
+int RunPreview(QPrintPreviewDialog& dialog) { return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected); }
 
 } // namespace UserDialogs

@@ -15,8 +15,7 @@ QByteArray g_override;
 bool IsUtf8OrAscii(const QByteArray& codeset)
 {
     const QByteArray c = codeset.toUpper();
-    return c == "UTF-8" || c == "UTF8" || c == "ANSI_X3.4-1968" || c == "ASCII" || c == "US-ASCII"
-        || c.isEmpty();
+    return c == "UTF-8" || c == "UTF8" || c == "ANSI_X3.4-1968" || c == "ASCII" || c == "US-ASCII" || c.isEmpty();
 }
 
 } // namespace

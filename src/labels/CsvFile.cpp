@@ -66,7 +66,7 @@ void CCsvFile::FreeDeleter::operator()(unsigned char* p) const { std::free(p); }
 
 CCsvFile::CCsvFile() = default;
 
-CCsvFile::CCsvFile(std::uint32_t maxWindow) : m_nMaxWindow(std::max(maxWindow, kMinWindow)) {}
+CCsvFile::CCsvFile(std::uint32_t maxWindow) : m_nMaxWindow(std::max(maxWindow, kMinWindow)) { }
 
 CCsvFile::~CCsvFile()
 {
@@ -95,7 +95,9 @@ bool CCsvFile::OpenDescriptor(int fd, const QString& path, std::uint32_t skip)
     m_file = fd;
     if (m_file < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_file, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     m_nFileLength = std::uint64_t(st.st_size);
@@ -103,8 +105,7 @@ bool CCsvFile::OpenDescriptor(int fd, const QString& path, std::uint32_t skip)
     if (m_nFileLength > kMaxFileLength)
         return false;
 
-    m_nBufSize = m_nFileLength >= m_nMaxWindow ? m_nMaxWindow
-                                               : std::max(std::uint32_t(m_nFileLength), kMinWindow);
+    m_nBufSize = m_nFileLength >= m_nMaxWindow ? m_nMaxWindow : std::max(std::uint32_t(m_nFileLength), kMinWindow);
     m_pBuf.reset(static_cast<unsigned char*>(std::malloc(std::size_t(m_nBufSize) + kWindowSlack)));
     if (!m_pBuf)
         return false;
@@ -272,7 +273,7 @@ bool CCsvFile::ReadFieldSlow(char* field, std::uint32_t& length)
 {
     std::uint32_t len = 0;
     bool quoted = false;
-    bool prevQuote = false; // the byte consumed last was a quote
+    bool prevQuote = false;   // the byte consumed last was a quote
     std::uint32_t quotes = 0; // for the doubled quote, as in ReadFieldShort
     bool quoteFirst = false;
     bool doubled = false;

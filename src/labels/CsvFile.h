@@ -32,7 +32,7 @@
 class CCsvFile
 {
 public:
-    static constexpr std::uint32_t kMaxWindow = 0x400000;     // 4 MiB
+    static constexpr std::uint32_t kMaxWindow = 0x400000; // 4 MiB
     static constexpr std::uint32_t kMinWindow = 64;
     static constexpr std::uint32_t kFieldBufferSize = 0x100000; // the caller's field buffer
     static constexpr std::uint64_t kMaxFileLength = 0xFFFFFFFFull;
@@ -104,10 +104,7 @@ private:
     void SyncPositions();
 
     [[noreturn]] void ThrowReadError(int errorNumber) const;
-    [[nodiscard]] std::uint64_t Offset() const
-    {
-        return std::uint64_t(m_nBufEnd) - m_nBufLen + m_nBufPos;
-    }
+    [[nodiscard]] std::uint64_t Offset() const { return std::uint64_t(m_nBufEnd) - m_nBufLen + m_nBufPos; }
 
     struct FreeDeleter
     {

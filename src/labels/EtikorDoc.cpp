@@ -1,14 +1,14 @@
 #include "labels/EtikorDoc.h"
 
-#include "core/MessageSink.h"
 #include "core/FileName.h"
+#include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/CsvFile.h"
 #include "labels/FileReadError.h"
 #include "labels/LabelDecoder.h"
 #include "labels/LabelSource.h"
-#include "labels/QuoteStyle.h"
 #include "labels/PageGrid.h"
+#include "labels/QuoteStyle.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,7 +23,7 @@ const QString kOutOfMemory = QStringLiteral("内存不足！");
 
 } // namespace
 
-CEtikorDoc::CEtikorDoc(QObject* parent) : QObject(parent) {}
+CEtikorDoc::CEtikorDoc(QObject* parent) : QObject(parent) { }
 
 CEtikorDoc::~CEtikorDoc() = default;
 
@@ -37,7 +37,9 @@ void CEtikorDoc::SetTitle(const QString& title)
 
 CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(FileName::ToNative(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
         return CImportResult{};
     return ImportLabelFile(path);
@@ -46,7 +48,7 @@ CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 QString CEtikorDoc::DisplayName(const QString& path)
 {
     return path == CLabelSource::kStandardInput && CLabelSource::StreamsAllowed() ? QStringLiteral("标准输入")
-                                                                                    : FileName::Display(path);
+                                                                                  : FileName::Display(path);
 }
 
 CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
@@ -94,9 +96,8 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
         Q_EMIT LabelsChanged();
         return result;
     case CImportResult::Status::Cancelled:
-        Messages::Notice(QStringLiteral("已取消导入“%1”，保留已读取的 %2 个标签。")
-                             .arg(DisplayName(path))
-                             .arg(result.labelsAdded));
+        Messages::Notice(
+            QStringLiteral("已取消导入“%1”，保留已读取的 %2 个标签。").arg(DisplayName(path)).arg(result.labelsAdded));
         RecomputePageGrid();
         Q_EMIT LabelsChanged();
         return result;
@@ -113,11 +114,12 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
     }
     if (result.doubledQuoteFields > 0) {
         // Most likely a spreadsheet's CSV, whose "" inside quotes means one quote.
-        Messages::Notice(QStringLiteral("“%1”中有 %2 个标签含有引号中的两个连续引号（\"\"），已按标签文件规则读取（去掉引号）。"
-                                        "若文件来自电子表格，请选择“设置 > 按电子表格规则读取引号”"
-                                        "（命令行用 --quotes standard）后重新导入。")
-                             .arg(DisplayName(path))
-                             .arg(result.doubledQuoteFields));
+        Messages::Notice(
+            QStringLiteral("“%1”中有 %2 个标签含有引号中的两个连续引号（\"\"），已按标签文件规则读取（去掉引号）。"
+                           "若文件来自电子表格，请选择“设置 > 按电子表格规则读取引号”"
+                           "（命令行用 --quotes standard）后重新导入。")
+                .arg(DisplayName(path))
+                .arg(result.doubledQuoteFields));
     }
     Q_EMIT LabelsChanged();
     return result;

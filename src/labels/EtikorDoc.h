@@ -66,8 +66,8 @@ Q_SIGNALS:
 
 private:
     enum class Pass { Done, RetryAsFallback };
-    Pass ReadLabels(const CLabelSource& source, const QString& path, const QByteArray& codePage,
-                    bool mayBeFallback, CImportResult& result);
+    Pass ReadLabels(const CLabelSource& source, const QString& path, const QByteArray& codePage, bool mayBeFallback,
+                    CImportResult& result);
     void RecomputePageGrid();
 
     ImportProgress m_importProgress;

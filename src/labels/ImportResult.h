@@ -25,7 +25,7 @@ struct CImportResult
     // Read by the label-file rule: fields that began with a quote and held a
     // doubled quote inside it, as spreadsheets write a quote in a cell.
     std::int64_t doubledQuoteFields = 0;
-    QByteArray codePage; // the code page the labels were decoded from
+    QByteArray codePage;      // the code page the labels were decoded from
     QByteArray convertedFrom; // "UTF-16LE" and the like when a byte-order mark said so
 
     [[nodiscard]] bool ok() const { return status == Status::Ok; }

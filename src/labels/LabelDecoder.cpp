@@ -65,8 +65,7 @@ std::size_t Utf8Prefix(const unsigned char* p, std::size_t n, bool& complete)
 } // namespace
 
 CLabelDecoder::CLabelDecoder(const QByteArray& name)
-    : m_name(name),
-      m_decoder(IsWindowsChinese(name) ? "GB18030" : name.constData(), QStringDecoder::Flag::Stateless),
+    : m_name(name), m_decoder(IsWindowsChinese(name) ? "GB18030" : name.constData(), QStringDecoder::Flag::Stateless),
       m_euroAt80(IsWindowsChinese(name))
 {
     // The decoder is remade under this name after errors.
@@ -87,8 +86,7 @@ CLabelDecoder::CLabelDecoder(const QByteArray& name)
     m_table = CDoubleByteTable::For(QByteArray(m_decoder.name()));
 }
 
-void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size_t readable,
-                                CLabelList& labels)
+void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size_t readable, CLabelList& labels)
 {
     if (length <= 32 && readable >= 32 && m_asciiIsIdentity) {
         // One pass over 32 bytes finds both the first NUL and any byte above 0x7F.
@@ -97,9 +95,9 @@ void CLabelDecoder::AppendField(const char* bytes, std::size_t length, std::size
         const Simd::Bytes zero = Simd::Zero();
         const std::uint64_t inField = length == 32 ? ~0ull : (1ull << length) - 1;
         const std::uint64_t nuls = (std::uint64_t(Simd::TopBits(Simd::Equal(lo, zero)))
-                                    | std::uint64_t(Simd::TopBits(Simd::Equal(hi, zero))) << 16) & inField;
-        std::uint64_t high = (std::uint64_t(Simd::TopBits(lo))
-                              | std::uint64_t(Simd::TopBits(hi)) << 16) & inField;
+                                    | std::uint64_t(Simd::TopBits(Simd::Equal(hi, zero))) << 16)
+            & inField;
+        std::uint64_t high = (std::uint64_t(Simd::TopBits(lo)) | std::uint64_t(Simd::TopBits(hi)) << 16) & inField;
         if (nuls) {
             length = std::size_t(__builtin_ctzll(nuls));
             high &= (1ull << length) - 1;
@@ -218,8 +216,8 @@ void CLabelDecoder::AppendDecoded(const char* bytes, std::size_t length, CLabelL
     }
     const qsizetype room = m_decoder.requiredSpace(qsizetype(length));
     char16_t* const begin = labels.BeginWide(std::size_t(room));
-    QChar* const end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(begin),
-                                                 QByteArrayView(bytes, qsizetype(length)));
+    QChar* const end =
+        m_decoder.appendToBuffer(reinterpret_cast<QChar*>(begin), QByteArrayView(bytes, qsizetype(length)));
     if (!m_decoder.hasError()) {
         labels.CommitWide(std::size_t(reinterpret_cast<char16_t*>(end) - begin));
         return;

@@ -102,7 +102,4 @@ void CLabelList::Truncate(qint64 count)
     m_text.Shrink(std::size_t(m_ends[std::size_t(count) - 1] >> 1));
 }
 
-std::size_t CLabelList::MemoryBytes() const
-{
-    return m_ends.capacity() * sizeof(std::uint64_t) + m_text.capacity();
-}
+std::size_t CLabelList::MemoryBytes() const { return m_ends.capacity() * sizeof(std::uint64_t) + m_text.capacity(); }

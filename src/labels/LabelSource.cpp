@@ -93,7 +93,9 @@ bool CLabelSource::Open(const QString& path)
 {
     if (m_fd >= 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     int fd = -1;
     bool spool = false;
     if (path == kStandardInput && g_streamsAllowed) {

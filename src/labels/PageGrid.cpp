@@ -47,9 +47,8 @@ PageGrid ComputePageGrid(const GridSettings& s)
     grid.rows = CellsAlong(s.m_idCy, s.m_idOffCy, s.m_pageCy, s.m_nOffy);
     // Saturate rather than wrap: absurd settings must not yield a small slot count.
     const std::uint64_t product = std::uint64_t(grid.cols) * grid.rows;
-    grid.perPage = product > std::numeric_limits<std::uint32_t>::max()
-                       ? std::numeric_limits<std::uint32_t>::max()
-                       : std::uint32_t(product);
+    grid.perPage = product > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                                       : std::uint32_t(product);
     return grid;
 }
 
@@ -59,7 +58,6 @@ std::uint32_t ComputePageCount(std::int64_t labelCount, std::uint32_t perPage)
         return 0;
     // Quotient and remainder: labelCount + perPage - 1 could pass the int64 range.
     const std::int64_t pages = labelCount / std::int64_t(perPage) + (labelCount % std::int64_t(perPage) != 0);
-    return pages > std::int64_t(std::numeric_limits<std::uint32_t>::max())
-               ? std::numeric_limits<std::uint32_t>::max()
-               : std::uint32_t(pages);
+    return pages > std::int64_t(std::numeric_limits<std::uint32_t>::max()) ? std::numeric_limits<std::uint32_t>::max()
+                                                                           : std::uint32_t(pages);
 }

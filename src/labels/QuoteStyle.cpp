@@ -11,10 +11,7 @@ std::optional<QuoteStyle> g_override;
 
 void CQuoteStyle::SetOverride(std::optional<QuoteStyle> style) { g_override = style; }
 
-QuoteStyle CQuoteStyle::Current()
-{
-    return g_override ? *g_override : Stored();
-}
+QuoteStyle CQuoteStyle::Current() { return g_override ? *g_override : Stored(); }
 
 QuoteStyle CQuoteStyle::Stored()
 {

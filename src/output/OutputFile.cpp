@@ -51,7 +51,7 @@ QString Native(const QString& path)
 
 } // namespace
 
-COutputFile::COutputFile(const QString& target, QObject* parent) : QIODevice(parent), m_target(target) {}
+COutputFile::COutputFile(const QString& target, QObject* parent) : QIODevice(parent), m_target(target) { }
 
 COutputFile::~COutputFile()
 {
@@ -72,13 +72,15 @@ bool COutputFile::open(OpenMode mode)
         m_straight = true;
     } else {
         const QByteArray name = FileName::ToNative(m_target);
-        struct stat st {};
+        struct stat st
+        {
+        };
         const bool exists = ::stat(name.constData(), &st) == 0;
         // /dev/stdout, /dev/fd/1 and /proc/self/fd/1 name whatever standard
         // output is, also a file it was redirected to (perhaps to append):
         // written as it is, never renamed over.
         const bool handle = name == "/dev/stdout" || name == "/dev/stderr" || name.startsWith("/dev/fd/")
-                         || (name.startsWith("/proc/") && name.contains("/fd/"));
+            || (name.startsWith("/proc/") && name.contains("/fd/"));
         if (exists && (!S_ISREG(st.st_mode) || handle)) {
             if (S_ISDIR(st.st_mode))
                 return FailWith(QStringLiteral("同名的文件夹已经存在。"));
@@ -95,14 +97,16 @@ bool COutputFile::open(OpenMode mode)
             const QByteArray folder = FolderOf(m_nativeTarget);
             // Cut so that a target name near the longest a folder takes still has room.
             const QByteArray temporary = folder + '/' + '.' + BaseOf(m_nativeTarget).left(200) + '.'
-                                       + QByteArray::number(::getpid()) + '-'
-                                       + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+                + QByteArray::number(::getpid()) + '-' + QByteArray::number(QRandomGenerator::global()->generate(), 16)
+                + ".tmp";
             m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
             if (m_fd < 0)
                 return Fail(errno);
             m_nativeTemporary = temporary;
             // A replaced file keeps its permissions.
-            struct stat existing {};
+            struct stat existing
+            {
+            };
             if (::stat(m_nativeTarget.constData(), &existing) == 0)
                 (void)::fchmod(m_fd, existing.st_mode & 07777);
         }
@@ -231,7 +235,9 @@ std::optional<QString> OutputProblem(const QString& path)
     const QByteArray native = FileName::ToNative(path);
     if (native.isEmpty() || native.endsWith('/'))
         return QStringLiteral("没有文件名。");
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return QStringLiteral("同名的文件夹已经存在。");
     const qsizetype slash = native.lastIndexOf('/');

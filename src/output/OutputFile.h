@@ -53,7 +53,7 @@ private:
     void Discard();
 
     QString m_target;
-    QByteArray m_nativeTarget;  // where the rename goes (links resolved)
+    QByteArray m_nativeTarget; // where the rename goes (links resolved)
     QByteArray m_nativeTemporary;
     int m_fd = -1;
     bool m_straight = false;

@@ -14,15 +14,9 @@ namespace {
 // only waste memory.
 constexpr double kMaxPixelSize = 16384;
 
-int ClampPixels(double pixels)
-{
-    return int(qBound(1.0, std::round(pixels), kMaxPixelSize));
-}
+int ClampPixels(double pixels) { return int(qBound(1.0, std::round(pixels), kMaxPixelSize)); }
 
-QFont ApplicationFont()
-{
-    return qGuiApp ? QGuiApplication::font() : QFont();
-}
+QFont ApplicationFont() { return qGuiApp ? QGuiApplication::font() : QFont(); }
 
 // The system's default size in pixels of a 96-dpi screen.
 double DefaultPixels()
@@ -64,9 +58,8 @@ int PixelSizeForCell(QFont font, double cell)
 const QStringList& ChineseFaces()
 {
     static const QStringList faces = {
-        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("Noto Sans SC"),        QStringLiteral("Source Han Sans SC"),
-        QStringLiteral("Droid Sans Fallback"),
+        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),    QStringLiteral("Noto Sans SC"),
+        QStringLiteral("Source Han Sans SC"),  QStringLiteral("Droid Sans Fallback"),
     };
     return faces;
 }

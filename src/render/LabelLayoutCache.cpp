@@ -23,7 +23,7 @@ CLabelLayoutCache& CLabelLayoutCache::ForThread()
 }
 
 const CLabelLayoutCache::Text* CLabelLayoutCache::Find(const QPainter& painter, const QFontMetrics& metrics,
-                                                      const QString& text)
+                                                       const QString& text)
 {
     // Lines of the font's own (underline, strike-out) come out differently
     // from a layout: such text is always drawn afresh.
@@ -57,8 +57,7 @@ const CLabelLayoutCache::Text* CLabelLayoutCache::Find(const QPainter& painter, 
 }
 
 std::unique_ptr<CLabelLayoutCache::Text> CLabelLayoutCache::LayOutText(const QPainter& painter,
-                                                                       const QFontMetrics& metrics,
-                                                                       const QString& text)
+                                                                       const QFontMetrics& metrics, const QString& text)
 {
     auto laidOut = std::make_unique<Text>();
     laidOut->text = text;

@@ -40,7 +40,7 @@ public:
         int dpiY = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
         bool textLayer = false; // laid out for a PDF: glyphs that read back
-        bool afresh = false; // QTextLayout would break a line of it: drawn afresh each time
+        bool afresh = false;    // QTextLayout would break a line of it: drawn afresh each time
         std::vector<Line> lines;
     };
 

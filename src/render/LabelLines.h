@@ -34,7 +34,7 @@ struct DisplayLine
 // The line laid out once, to be drawn with its baseline at top + ascent,
 // where drawText puts it, whatever fallback fonts the layout mixed in.
 [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(const QPainter& painter, const QFontMetrics& metrics,
-                                                 const DisplayLine& shown);
+                                                  const DisplayLine& shown);
 
 // Calls line(index, text) for each line of the text, in order, while it returns true.
 template <typename Line>

@@ -15,11 +15,13 @@ QImage CLogoCache::Load(const QString& path)
 {
     if (path.isEmpty())
         return QImage();
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QImage();
-    const FileStamp stamp{quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size),
-                          st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    const FileStamp stamp{quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size), st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec};
     if (path == m_path && stamp == m_stamp)
         return m_image;
 
@@ -28,8 +30,8 @@ QImage CLogoCache::Load(const QString& path)
     // Drawn thousands of times per paint: keep it in the format the raster
     // engine blends fastest, with alpha only when the file has it.
     if (!image.isNull())
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
+        image =
+            image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     m_path = path;
     m_stamp = stamp;
     m_image = image;

@@ -15,10 +15,7 @@ constexpr double kCurveTolerance = 0.1; // font units
 constexpr int kMaxPiecesPerCurve = 64;
 constexpr double kMaxCoordinate = 16000;
 
-void Put8(QByteArray& out, quint8 v)
-{
-    out.append(char(v));
-}
+void Put8(QByteArray& out, quint8 v) { out.append(char(v)); }
 
 void Put16(QByteArray& out, quint16 v)
 {
@@ -69,16 +66,10 @@ struct Point
 };
 using Contour = std::vector<Point>;
 
-qint16 Coordinate(double v)
-{
-    return qint16(std::lround(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)));
-}
+qint16 Coordinate(double v) { return qint16(std::lround(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); }
 
 // TrueType points: y upwards.
-Point ToPoint(const QPointF& p, bool onCurve)
-{
-    return Point{Coordinate(p.x()), Coordinate(-p.y()), onCurve};
-}
+Point ToPoint(const QPointF& p, bool onCurve) { return Point{Coordinate(p.x()), Coordinate(-p.y()), onCurve}; }
 
 // A cubic as quadratics: cut into pieces short enough that each piece's
 // quadratic (control point from both cubic handles) stays within the
@@ -108,10 +99,7 @@ void AddCubic(Contour& contour, const QPointF& p0, const QPointF& p1, const QPoi
     }
 }
 
-bool SamePlace(const Point& a, const Point& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
+bool SamePlace(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
 // Drops points that repeat the one before (after rounding) and the closing
 // point that repeats the first.
@@ -383,9 +371,9 @@ QByteArray BuildOutlineFont(const OutlineFontRequest& request)
     Put16(head, quint16(xMax));
     Put16(head, quint16(yMax));
     Put16(head, quint16((request.weight >= 600 ? 1 : 0) | (request.italic ? 2 : 0)));
-    Put16(head, 8);     // smallest readable size in pixels
-    Put16(head, 2);     // font direction hint
-    Put16(head, 1);     // long offsets in loca
+    Put16(head, 8); // smallest readable size in pixels
+    Put16(head, 2); // font direction hint
+    Put16(head, 1); // long offsets in loca
     Put16(head, 0);
 
     QByteArray hhea;
@@ -421,8 +409,8 @@ QByteArray BuildOutlineFont(const OutlineFontRequest& request)
     Put16(os2, 4); // version
     Put16(os2, quint16(advanceSum / count));
     Put16(os2, quint16(std::clamp(request.weight, 1, 1000)));
-    Put16(os2, 5); // normal width
-    Put16(os2, 0); // installable: may be embedded anywhere
+    Put16(os2, 5);                      // normal width
+    Put16(os2, 0);                      // installable: may be embedded anywhere
     Put16(os2, quint16(em * 65 / 100)); // subscript x size
     Put16(os2, quint16(em * 60 / 100));
     Put16(os2, 0);
@@ -439,8 +427,9 @@ QByteArray BuildOutlineFont(const OutlineFontRequest& request)
     for (int i = 0; i < 4; ++i)
         Put32(os2, 0); // Unicode ranges
     os2 += "NONE";
-    Put16(os2, quint16((request.italic ? 0x01 : 0) | (request.weight >= 600 ? 0x20 : 0) |
-                       (!request.italic && request.weight < 600 ? 0x40 : 0)));
+    Put16(os2,
+          quint16((request.italic ? 0x01 : 0) | (request.weight >= 600 ? 0x20 : 0)
+                  | (!request.italic && request.weight < 600 ? 0x40 : 0)));
     Put16(os2, first);
     Put16(os2, last);
     Put16(os2, quint16(ascent));
@@ -450,11 +439,11 @@ QByteArray BuildOutlineFont(const OutlineFontRequest& request)
     Put16(os2, quint16(descent));
     Put32(os2, 0); // code pages
     Put32(os2, 0);
-    Put16(os2, quint16(em / 2)); // x height
+    Put16(os2, quint16(em / 2));      // x height
     Put16(os2, quint16(em * 7 / 10)); // cap height
-    Put16(os2, 0); // default character: glyph 0
-    Put16(os2, 0x20); // break character
-    Put16(os2, 1); // context
+    Put16(os2, 0);                    // default character: glyph 0
+    Put16(os2, 0x20);                 // break character
+    Put16(os2, 1);                    // context
 
     QByteArray post;
     Put32(post, 0x00030000); // no glyph names

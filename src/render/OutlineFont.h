@@ -19,13 +19,13 @@ struct OutlineGlyph
 
 struct OutlineFontRequest
 {
-    QString family;     // also gives the PostScript name, without blanks
-    int unitsPerEm = 1000; // 16 to 16384
-    int ascent = 800;   // font units above the baseline
-    int descent = 200;  // font units below it
+    QString family;              // also gives the PostScript name, without blanks
+    int unitsPerEm = 1000;       // 16 to 16384
+    int ascent = 800;            // font units above the baseline
+    int descent = 200;           // font units below it
     int underlinePosition = 100; // font units below the baseline, to the middle of the line
     int lineThickness = 50;      // of underlines and strike-outs
-    int weight = 400;   // as in OS/2: 400 regular, 700 bold
+    int weight = 400;            // as in OS/2: 400 regular, 700 bold
     bool italic = false;
     // Glyph i of the font is glyphs[i - 1] (up to 65,534 of them); glyph 0 is empty.
     std::vector<OutlineGlyph> glyphs;

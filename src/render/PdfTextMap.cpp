@@ -242,8 +242,8 @@ struct CPdfTextMap::MapFont
 struct CPdfTextMap::Layer
 {
     std::vector<Wanted> known;
-    std::set<Wanted::Key> keys;  // of known
-    QSet<char16_t> characters;   // that known read back as
+    std::set<Wanted::Key> keys;    // of known
+    QSet<char16_t> characters;     // that known read back as
     std::unique_ptr<MapFont> font; // the newest
 
     void Add(const Wanted& w)
@@ -262,7 +262,7 @@ struct CPdfTextMap::Face
     // A face without font tables (Qt's boxes for characters no font has) is
     // drawn as outlines without text: nothing to copy.
     bool copied = true;
-    bool probed = false; // for what shaping swaps in for common characters
+    bool probed = false;             // for what shaping swaps in for common characters
     std::vector<char16_t> firstChar; // by glyph: the text Qt's PDF writer gives it, 0 for none
     std::vector<quint64> readsBack;  // a bit by character: drawn alone, its glyph reads back as itself
     // Characters whose cmap glyph reads back as another, lower character
@@ -409,9 +409,10 @@ std::optional<QRawFont> CPdfTextMap::LoadFont(const QByteArray& data, const QStr
     // came from a file; one loaded from memory is drawn as bare outlines.
     // The file and the font database serve only to load it: FreeType keeps
     // the file mapped from then on, and no font list shows the family.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/etikor-text-%1-%2-XXXXXX.ttf")
-                                               .arg(QCoreApplication::applicationPid())
-                                               .arg(++g_mapFontSerial));
+    QTemporaryFile file(QDir::tempPath()
+                        + QStringLiteral("/etikor-text-%1-%2-XXXXXX.ttf")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(++g_mapFontSerial));
     if (!file.open() || file.write(data) != data.size() || !file.flush())
         return std::nullopt;
     const int id = QFontDatabase::addApplicationFont(file.fileName());

@@ -45,11 +45,12 @@ bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
 {
     if (std::int64_t(size.width()) * size.height() <= kMaxSheetPixels)
         return true;
-    CannotWrite(output, QStringLiteral("图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxSheetPixels / 1000000)
-                            .arg(dpi));
+    CannotWrite(output,
+                QStringLiteral("图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kMaxSheetPixels / 1000000)
+                    .arg(dpi));
     return false;
 }
 
@@ -89,9 +90,10 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
     if (!ReadPaperSize(width, height, path))
         return false;
     if (!FitsPdfPage(width) || !FitsPdfPage(height)) {
-        CannotWrite(path, QStringLiteral("纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。")
-                              .arg(width)
-                              .arg(height));
+        CannotWrite(path,
+                    QStringLiteral("纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。")
+                        .arg(width)
+                        .arg(height));
         return false;
     }
     if (const std::optional<QString> problem = OutputProblem(path)) {
@@ -155,7 +157,8 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
         return false;
     const QSize size = SheetPixelSize(dpi);
     if (size.isEmpty()) {
-        CannotWrite(first, QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
+        CannotWrite(first,
+                    QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
         return false;
     }
     if (!SheetImageAllowed(size, dpi, first))
@@ -163,7 +166,8 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
     // One image for all sheets.
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
-        CannotWrite(first, QStringLiteral("内存不足，无法容纳 %1 × %2 像素的图像。").arg(size.width()).arg(size.height()));
+        CannotWrite(first,
+                    QStringLiteral("内存不足，无法容纳 %1 × %2 像素的图像。").arg(size.width()).arg(size.height()));
         return false;
     }
     SetResolution(image, dpi);

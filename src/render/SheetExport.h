@@ -53,5 +53,4 @@ using SheetFileName = std::function<QString(std::int64_t sheetNumber)>;
 // (from 1) under fileName(n). All are written to temporary files
 // beside their targets first and renamed into place only when every sheet
 // was written.
-bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi,
-                const ExportProgress& progress = {});
+bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const ExportProgress& progress = {});

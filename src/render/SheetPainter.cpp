@@ -20,16 +20,13 @@ namespace {
 // Slots further out than this are off every device; their elements are not drawn.
 constexpr std::int64_t kMaxSlotCoordinate = std::int64_t(1) << 28;
 
-bool Reasonable(std::int64_t coordinate)
-{
-    return coordinate > -kMaxSlotCoordinate && coordinate < kMaxSlotCoordinate;
-}
+bool Reasonable(std::int64_t coordinate) { return coordinate > -kMaxSlotCoordinate && coordinate < kMaxSlotCoordinate; }
 
 // Offsets, label sizes and gaps that are not finite (NaN, infinite) place no label.
 bool PlacingLengthsFinite()
 {
-    for (const FloatSetting* setting : {&LayoutKeys::kOffx, &LayoutKeys::kOffy, &LayoutKeys::kIdCx,
-                                        &LayoutKeys::kIdCy, &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy}) {
+    for (const FloatSetting* setting : {&LayoutKeys::kOffx, &LayoutKeys::kOffy, &LayoutKeys::kIdCx, &LayoutKeys::kIdCy,
+                                        &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy}) {
         if (!std::isfinite(ReadLayoutFloat(*setting)))
             return false;
     }
@@ -38,10 +35,7 @@ bool PlacingLengthsFinite()
 
 } // namespace
 
-std::int64_t SheetCount(const CEtikorDoc& doc)
-{
-    return std::max<std::int64_t>(1, doc.m_nPages);
-}
+std::int64_t SheetCount(const CEtikorDoc& doc) { return std::max<std::int64_t>(1, doc.m_nPages); }
 
 void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
 {
@@ -112,7 +106,8 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
             for (std::uint32_t k = 0; k < cols; ++k) {
                 if (index >= labelCount)
                     goto done;
-                const std::int64_t x = std::int64_t(originX) + metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch();
+                const std::int64_t x =
+                    std::int64_t(originX) + metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch();
                 if (Reasonable(x) && Reasonable(y))
                     DrawLabel(painter, index, int(x), int(y), image, scale, visible);
                 ++index;
@@ -138,10 +133,12 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
             painter.drawImage(*target, image);
     }
     if (!title.isEmpty()) {
-        if (const std::optional<QRect> target = LabelTextRect(x, y, titleRect, scale); target && target->intersects(visible))
+        if (const std::optional<QRect> target = LabelTextRect(x, y, titleRect, scale);
+            target && target->intersects(visible))
             DrawLabelText(painter, *target, title);
     }
-    if (const std::optional<QRect> target = LabelTextRect(x, y, contextRect, scale); target && target->intersects(visible)) {
+    if (const std::optional<QRect> target = LabelTextRect(x, y, contextRect, scale);
+        target && target->intersects(visible)) {
         const QString text = m_doc.m_labels.at(index);
         if (!text.isEmpty())
             DrawLabelText(painter, *target, text);

@@ -21,7 +21,7 @@ struct SheetScale;
 class CSheetPainter
 {
 public:
-    explicit CSheetPainter(const CEtikorDoc& doc) : m_doc(doc) {}
+    explicit CSheetPainter(const CEtikorDoc& doc) : m_doc(doc) { }
 
     // The screen: sheets one below the other from the top-left corner of
     // sheet 0, seen from a scroll position. Only the sheets reaching into
@@ -34,8 +34,8 @@ public:
 private:
     // position: the vertical scroll position on screen, the sheet's index otherwise.
     void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const;
-    void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image,
-                   const SheetScale& scale, const QRect& visible) const;
+    void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
+                   const QRect& visible) const;
 
     const CEtikorDoc& m_doc;
 };

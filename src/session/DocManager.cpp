@@ -8,12 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
-CDocManager::CDocManager(QObject* parent) : QObject(parent) {}
+CDocManager::CDocManager(QObject* parent) : QObject(parent) { }
 
-CDocManager::~CDocManager()
-{
-    qDeleteAll(m_documents);
-}
+CDocManager::~CDocManager() { qDeleteAll(m_documents); }
 
 CEtikorDoc* CDocManager::OpenNewDocument()
 {
@@ -37,8 +34,7 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
         for (CEtikorDoc* document : std::as_const(m_documents)) {
             char other[PATH_MAX];
             if (!document->GetPathName().isEmpty()
-                && ::realpath(FileName::ToNative(document->GetPathName()).constData(), other)
-                && canonical == other) {
+                && ::realpath(FileName::ToNative(document->GetPathName()).constData(), other) && canonical == other) {
                 Q_EMIT DocumentReopened(document);
                 return document;
             }
@@ -49,8 +45,7 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
     document->SetImportProgress(m_importProgress);
     const CImportResult result = document->OnOpenDocument(path);
     // A read error keeps what was read; the other failures leave nothing to show.
-    if (result.status == CImportResult::Status::OpenFailed
-        || result.status == CImportResult::Status::OutOfMemory) {
+    if (result.status == CImportResult::Status::OpenFailed || result.status == CImportResult::Status::OutOfMemory) {
         delete document;
         return nullptr;
     }

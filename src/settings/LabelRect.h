@@ -17,10 +17,7 @@ struct LabelRect
     double height = 0;
 
     // Stored as four little-endian doubles: x, y, width, height.
-    [[nodiscard]] QByteArray ToBytes() const
-    {
-        return QByteArray(reinterpret_cast<const char*>(this), kByteSize);
-    }
+    [[nodiscard]] QByteArray ToBytes() const { return QByteArray(reinterpret_cast<const char*>(this), kByteSize); }
 
     [[nodiscard]] static LabelRect FromBytes(const void* bytes)
     {

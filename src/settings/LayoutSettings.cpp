@@ -7,22 +7,16 @@
 
 namespace {
 
-QByteArray FloatBytes(float value)
-{
-    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
-}
+QByteArray FloatBytes(float value) { return QByteArray(reinterpret_cast<const char*>(&value), sizeof value); }
 
 } // namespace
 
-float ReadLayoutFloat(const FloatSetting& setting)
-{
-    return ReadProfileFloat(setting.key, setting.defaultValue);
-}
+float ReadLayoutFloat(const FloatSetting& setting) { return ReadProfileFloat(setting.key, setting.defaultValue); }
 
 std::uint32_t ReadFontColor()
 {
-    return std::uint32_t(CSettingsAccessor::Store().GetProfileInt(
-        CSettingsAccessor::kSection, LayoutKeys::kFontColor, LayoutKeys::kFontColorDefault));
+    return std::uint32_t(CSettingsAccessor::Store().GetProfileInt(CSettingsAccessor::kSection, LayoutKeys::kFontColor,
+                                                                  LayoutKeys::kFontColorDefault));
 }
 
 LOGFONTW ReadLogFont()

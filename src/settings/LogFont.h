@@ -47,10 +47,7 @@ struct LOGFONTW
         std::memcpy(lfFaceName, name.utf16(), size_t(n) * sizeof(char16_t));
     }
 
-    [[nodiscard]] QByteArray ToBytes() const
-    {
-        return QByteArray(reinterpret_cast<const char*>(this), kByteSize);
-    }
+    [[nodiscard]] QByteArray ToBytes() const { return QByteArray(reinterpret_cast<const char*>(this), kByteSize); }
 
     // Up to 92 leading bytes replace the start of an all-zero description.
     [[nodiscard]] static LOGFONTW FromBytes(const void* bytes, int count)

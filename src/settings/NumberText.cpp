@@ -13,7 +13,7 @@ namespace {
 class CCNumericLocale
 {
 public:
-    CCNumericLocale() : m_previous(Locale() ? uselocale(Locale()) : locale_t(nullptr)) {}
+    CCNumericLocale() : m_previous(Locale() ? uselocale(Locale()) : locale_t(nullptr)) { }
     ~CCNumericLocale()
     {
         if (m_previous)

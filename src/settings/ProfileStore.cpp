@@ -19,7 +19,7 @@ std::atomic<quint64> g_flushGeneration{0};
 
 qint64 MonotonicNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
@@ -31,7 +31,9 @@ qint64 MonotonicNs()
 // (which it fails to open at once, and never replaces) is safe to hand it.
 bool SafeForQSettings(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.constData(), &st) != 0)
         return true;
     return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
@@ -39,9 +41,7 @@ bool SafeForQSettings(const QByteArray& path)
 
 } // namespace
 
-CProfileStore::CProfileStore(const QString& filePath)
-    : m_filePath(filePath),
-      m_encodedPath(QFile::encodeName(filePath))
+CProfileStore::CProfileStore(const QString& filePath) : m_filePath(filePath), m_encodedPath(QFile::encodeName(filePath))
 {
     // A profile QSettings cannot read safely is left alone: the run goes on
     // from defaults, and what it saves stays in a private file.
@@ -58,10 +58,7 @@ CProfileStore::CProfileStore(const QString& filePath)
     TakeSnapshot();
 }
 
-CProfileStore::~CProfileStore()
-{
-    Flush();
-}
+CProfileStore::~CProfileStore() { Flush(); }
 
 QString CProfileStore::UserProfilePath()
 {
@@ -71,7 +68,9 @@ QString CProfileStore::UserProfilePath()
 
 CProfileStore::FileIdentity CProfileStore::StatFile() const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(m_encodedPath.constData(), &st) != 0)
         return {};
     FileIdentity id;
@@ -135,7 +134,9 @@ void CProfileStore::TakeSnapshot() const
     const QString path = m_snapshotDir->filePath(QString::number(++m_snapshotCount) + QStringLiteral(".conf"));
     // Without a copy, reads fall back to m_settings. Only a regular file is
     // copied: the copy of a FIFO would wait for a writer.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(m_encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     if (!m_snapshotDir->isValid() || !QFile::copy(m_filePath, path))
@@ -192,8 +193,7 @@ int CProfileStore::GetProfileInt(const QString& section, const QString& key, int
     return int(quint32(quint64(number)));
 }
 
-QString CProfileStore::GetProfileString(const QString& section, const QString& key,
-                                        const QString& defaultValue) const
+QString CProfileStore::GetProfileString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const QVariant value = Value(section, key);
     if (value.typeId() != QMetaType::QString)

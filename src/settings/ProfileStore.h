@@ -77,8 +77,8 @@ private:
     QString m_filePath;
     QByteArray m_encodedPath;
     std::unique_ptr<QSettings> m_settings; // writes go here
-    bool m_usable = true; // m_settings works on the profile file itself
-    mutable bool m_unsaved = false; // written here, not yet in the profile file
+    bool m_usable = true;                  // m_settings works on the profile file itself
+    mutable bool m_unsaved = false;        // written here, not yet in the profile file
     // Reads come from a private copy of the file, taken when the file changes.
     mutable std::unique_ptr<QTemporaryDir> m_snapshotDir;
     mutable std::unique_ptr<QSettings> m_snapshot;

@@ -13,8 +13,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 constexpr int kLooks[] = {205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219};
 
@@ -39,9 +38,7 @@ int StoredOnDisk(const CTempProfile& profile)
     const QString copy = dir.filePath(QStringLiteral("copy.conf"));
     if (!dir.isValid() || !QFile::copy(profile.FilePath(), copy))
         return -1;
-    return QSettings(copy, QSettings::IniFormat)
-        .value(CAppearance::kSection + u'/' + CAppearance::kKey, -1)
-        .toInt();
+    return QSettings(copy, QSettings::IniFormat).value(CAppearance::kSection + u'/' + CAppearance::kKey, -1).toInt();
 }
 
 class CPaintCounter : public QWidget
@@ -117,19 +114,19 @@ void TestAppearance::eachLook()
 
     const QPalette palette = QApplication::palette();
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
-        {QPalette::WindowText, QPalette::Window},           {QPalette::Text, QPalette::Base},
-        {QPalette::ButtonText, QPalette::Button},           {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::WindowText, QPalette::Window},       {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},       {QPalette::HighlightedText, QPalette::Highlight},
         {QPalette::ToolTipText, QPalette::ToolTipBase},
     };
     for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto& [fore, back] : pairs)
-        {
+        for (const auto& [fore, back] : pairs) {
             const double ratio = Contrast(palette.color(group, fore), palette.color(group, back));
-            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("group %1, role %2 on %3: %4 : 1")
-                                                  .arg(group)
-                                                  .arg(fore)
-                                                  .arg(back)
-                                                  .arg(ratio, 0, 'f', 2)));
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("group %1, role %2 on %3: %4 : 1")
+                                    .arg(group)
+                                    .arg(fore)
+                                    .arg(back)
+                                    .arg(ratio, 0, 'f', 2)));
         }
 }
 
@@ -138,12 +135,10 @@ void TestAppearance::looksDifferFromEachOther()
     CTempProfile profile;
     CAppearance appearance;
     QList<std::pair<int, QPalette>> seen;
-    for (const int id : kLooks)
-    {
+    for (const int id : kLooks) {
         appearance.Apply(id);
         const QPalette palette = QApplication::palette();
-        for (const auto& [other, otherPalette] : seen)
-        {
+        for (const auto& [other, otherPalette] : seen) {
             const QString pair = QStringLiteral("%1 and %2").arg(id).arg(other);
             QVERIFY2(palette.color(QPalette::Window) != otherPalette.color(QPalette::Window), qPrintable(pair));
             QVERIFY2(palette.color(QPalette::Highlight) != otherPalette.color(QPalette::Highlight), qPrintable(pair));
@@ -158,14 +153,14 @@ void TestAppearance::numberWithoutLookOfItsOwn_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("shownAs");
 
-    QTest::newRow("999 at start") << QList<int> {} << 999 << 215;
-    QTest::newRow("212 at start") << QList<int> {} << 212 << 215;
-    QTest::newRow("-1 at start") << QList<int> {} << -1 << 215;
-    QTest::newRow("204 after 210") << QList<int> {210} << 204 << 215;
-    QTest::newRow("211 after black") << QList<int> {216} << 211 << 216;
-    QTest::newRow("214 after silver, then XP") << QList<int> {217, 207} << 214 << 217;
-    QTest::newRow("220 after aqua, then Windows 7") << QList<int> {218, 219} << 220 << 218;
-    QTest::newRow("213 after black, then blue") << QList<int> {216, 215} << 213 << 215;
+    QTest::newRow("999 at start") << QList<int>{} << 999 << 215;
+    QTest::newRow("212 at start") << QList<int>{} << 212 << 215;
+    QTest::newRow("-1 at start") << QList<int>{} << -1 << 215;
+    QTest::newRow("204 after 210") << QList<int>{210} << 204 << 215;
+    QTest::newRow("211 after black") << QList<int>{216} << 211 << 216;
+    QTest::newRow("214 after silver, then XP") << QList<int>{217, 207} << 214 << 217;
+    QTest::newRow("220 after aqua, then Windows 7") << QList<int>{218, 219} << 220 << 218;
+    QTest::newRow("213 after black, then blue") << QList<int>{216, 215} << 213 << 215;
 }
 
 void TestAppearance::numberWithoutLookOfItsOwn()
@@ -203,7 +198,7 @@ void TestAppearance::menuEntries()
     CTempProfile profile;
     const QString top;
     const QString office = QStringLiteral("Office 2007(&7)");
-    const QList<CAppearance::MenuEntry> expected {
+    const QList<CAppearance::MenuEntry> expected{
         {205, QStringLiteral("Windows 2000(&2)"), top},    {206, QStringLiteral("Office XP(&X)"), top},
         {207, QStringLiteral("Windows XP(&W)"), top},      {208, QStringLiteral("Office 2003(&3)"), top},
         {209, QStringLiteral("Visual Studio 200&5"), top}, {210, QStringLiteral("Visual Studio 200&8"), top},
@@ -212,8 +207,7 @@ void TestAppearance::menuEntries()
     };
     const QList<CAppearance::MenuEntry>& entries = CAppearance::MenuEntries();
     QCOMPARE(entries.size(), expected.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-    {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         QCOMPARE(entries[i].command, expected[i].command);
         QCOMPARE(entries[i].text, expected[i].text);
         QCOMPARE(entries[i].submenu, expected[i].submenu);
@@ -243,8 +237,7 @@ void TestAppearance::waitCursorOnlyWhileApplying()
     appearance.Apply(217);
 
     QCOMPARE(shapeDuring, int(Qt::WaitCursor));
-    if (callerHasCursor)
-    {
+    if (callerHasCursor) {
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
         QApplication::restoreOverrideCursor();

@@ -12,8 +12,7 @@
 #include <memory>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 const QString kResDir = QStringLiteral(ETIKOR_TEST_DATA "/../../res/");
 
@@ -37,8 +36,7 @@ class TestDesktopRegistration : public QObject
     Q_OBJECT
 
 public:
-    enum Blocker
-    {
+    enum Blocker {
         ReadOnlyFolder,
         FolderAsDesktopEntry,
         FolderAsProfile,
@@ -76,10 +74,7 @@ void TestDesktopRegistration::UseFreshDataHome()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
 }
 
-void TestDesktopRegistration::initTestCase()
-{
-    UseFreshDataHome();
-}
+void TestDesktopRegistration::initTestCase() { UseFreshDataHome(); }
 
 void TestDesktopRegistration::init()
 {
@@ -152,10 +147,7 @@ void TestDesktopRegistration::unregisterRemovesEverything()
     QVERIFY(QFileInfo(m_data->filePath(QStringLiteral("mime/packages"))).isDir());
 }
 
-void TestDesktopRegistration::unregisterWithNothingThere()
-{
-    QVERIFY(CDesktopRegistration::Unregister(Profile()));
-}
+void TestDesktopRegistration::unregisterWithNothingThere() { QVERIFY(CDesktopRegistration::Unregister(Profile())); }
 
 void TestDesktopRegistration::unregisterReportsLeftovers_data()
 {
@@ -175,12 +167,10 @@ void TestDesktopRegistration::unregisterReportsLeftovers()
     QVERIFY(WriteAll(Profile(), "[Settings]\n"));
 
     const QString applications = m_data->filePath(QStringLiteral("applications"));
-    const auto restore = qScopeGuard([&] {
-        QFile::setPermissions(applications, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
+    const auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(applications, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
     QString leftover;
-    switch (blocker)
-    {
+    switch (blocker) {
     case ReadOnlyFolder:
         QVERIFY(QFile::setPermissions(applications, QFile::ReadOwner | QFile::ExeOwner));
         leftover = DesktopEntry();
@@ -200,8 +190,7 @@ void TestDesktopRegistration::unregisterReportsLeftovers()
     QVERIFY(!CDesktopRegistration::Unregister(Profile()));
 
     QVERIFY(QFileInfo::exists(leftover));
-    for (const QString& path : {DesktopEntry(), MimePackage(), Icon(), Profile()})
-    {
+    for (const QString& path : {DesktopEntry(), MimePackage(), Icon(), Profile()}) {
         if (path != leftover)
             QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     }
@@ -224,8 +213,7 @@ void TestDesktopRegistration::desktopEntryValidates()
         QSKIP("desktop-file-validate is not installed");
 
     QString entry = kResDir + QStringLiteral("etikor.desktop");
-    if (registered)
-    {
+    if (registered) {
         QVERIFY(CDesktopRegistration::Register(QStringLiteral("/opt/Etikor Files/etikor")));
         entry = DesktopEntry();
     }
@@ -233,8 +221,7 @@ void TestDesktopRegistration::desktopEntryValidates()
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(validator, {entry});
     QVERIFY(process.waitForFinished());
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             process.readAll().constData());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, process.readAll().constData());
 }
 
 QTEST_MAIN(TestDesktopRegistration)

@@ -6,29 +6,29 @@
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
-#include "session/DocManager.h"
 #include "app/EtikorApp.h"
-#include "dialogs/HelpDlg.h"
 #include "app/ImportProgress.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/MenuLayout.h"
-#include "dialogs/UserDialogs.h"
 #include "app/Workspace.h"
+#include "dialogs/HelpDlg.h"
+#include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
 #include "session/CommandLineInfo.h"
+#include "session/DocManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QMimeData>
-#include <QTemporaryDir>
-#include <QToolBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -66,7 +66,7 @@ QStringList DescribeBar(const QList<QMenu*>& menus)
     return lines;
 }
 
-const QStringList kViewMenu {
+const QStringList kViewMenu{
     "[视图(&V)]",
     "  [工具栏和停靠窗口(&T)]",
     "    0 标准",
@@ -87,7 +87,7 @@ const QStringList kViewMenu {
     "      218 水绿色样式(&A)",
 };
 
-const QStringList kHelpMenu {
+const QStringList kHelpMenu{
     "[帮助(&H)]",
     "  57664 关于 Etikor(&A)...",
     "  32774 使用说明",
@@ -202,18 +202,20 @@ QString TestMainFrame::WriteLabels(const QString& name, const QByteArray& conten
 
 void TestMainFrame::menusWithoutDocument()
 {
-    const QStringList expected = QStringList {
-        "[文件(&F)]",
-        "  57600 新建(&N)\tCtrl+N",
-        "  57601 打开(&O)...\tCtrl+O",
-        "  57602 关闭(&C)",
-        "  -",
-        "  57606 打印设置(&R)...",
-        "  -",
-        "  57616 最近的文件",
-        "  -",
-        "  57665 退出(&X)",
-    } + kViewMenu + kHelpMenu;
+    const QStringList expected =
+        QStringList{
+            "[文件(&F)]",
+            "  57600 新建(&N)\tCtrl+N",
+            "  57601 打开(&O)...\tCtrl+O",
+            "  57602 关闭(&C)",
+            "  -",
+            "  57606 打印设置(&R)...",
+            "  -",
+            "  57616 最近的文件",
+            "  -",
+            "  57665 退出(&X)",
+        }
+        + kViewMenu + kHelpMenu;
     QCOMPARE(DescribeBar(m_frame->CurrentMenus()), expected);
     QCOMPARE(m_frame->menuBar()->actions().size(), 3);
     QVERIFY(!m_frame->Action(CommandId::FileMruFirst)->isEnabled());
@@ -272,12 +274,8 @@ void TestMainFrame::windowMenuListsWindows()
     NewDocument();
     QMenu* windowMenu = m_frame->CurrentMenus().at(4);
     Q_EMIT windowMenu->aboutToShow();
-    const QStringList expected {
-        "57648 新建窗口(&N)",
-        "-",
-        "0 &1 Etikor1",
-        "0 &2 Etikor2",
-        "131 窗口(&W)...",
+    const QStringList expected{
+        "57648 新建窗口(&N)", "-", "0 &1 Etikor1", "0 &2 Etikor2", "131 窗口(&W)...",
     };
     QCOMPARE(Describe(windowMenu), expected);
     // Built again on every opening, not appended to.
@@ -319,7 +317,7 @@ void TestMainFrame::accelerators()
         if (action->shortcuts().contains(keys))
             owners << CCommandTable::CommandOf(action);
     }
-    QCOMPARE(owners, QList<int> {command});
+    QCOMPARE(owners, QList<int>{command});
 }
 
 void TestMainFrame::toolBarInOrder()
@@ -333,7 +331,7 @@ void TestMainFrame::toolBarInOrder()
         else if (CCommandTable::CommandOf(action))
             entries << CCommandTable::CommandOf(action);
     }
-    QCOMPARE(entries, (QList<int> {57600, 57601, 57603, -1, 57635, 57634, 57637, -1, 57607, 57664}));
+    QCOMPARE(entries, (QList<int>{57600, 57601, 57603, -1, 57635, 57634, 57637, -1, 57607, 57664}));
     QCOMPARE(m_frame->Action(CommandId::FileNew)->toolTip(), QStringLiteral("新建"));
     QVERIFY(!m_frame->Action(CommandId::FileNew)->icon().isNull());
 }
@@ -355,7 +353,7 @@ void TestMainFrame::plainStartGivesEtikor1ThenNewGivesEtikor2And3()
     QStringList titles;
     for (const CChildFrame* child : frame->ChildFrames())
         titles << child->windowTitle();
-    QCOMPARE(titles, (QStringList {"Etikor1", "Etikor2", "Etikor3"}));
+    QCOMPARE(titles, (QStringList{"Etikor1", "Etikor2", "Etikor3"}));
     QCOMPARE(frame->windowTitle(), QStringLiteral("Etikor3 - Etikor"));
 }
 
@@ -418,9 +416,9 @@ void TestMainFrame::startWithMissingFileStops()
 void TestMainFrame::startWithFlagsOfNoCounterpartOpensNewDocument_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("dde") << QStringList {"-dde"};
-    QTest::newRow("ddenoshow") << QStringList {"-ddenoshow"};
-    QTest::newRow("restart") << QStringList {"-RestartByRestartManager:0123456789abcdef0123456789abcdef0123"};
+    QTest::newRow("dde") << QStringList{"-dde"};
+    QTest::newRow("ddenoshow") << QStringList{"-ddenoshow"};
+    QTest::newRow("restart") << QStringList{"-RestartByRestartManager:0123456789abcdef0123456789abcdef0123"};
 }
 
 void TestMainFrame::startWithFlagsOfNoCounterpartOpensNewDocument()
@@ -439,7 +437,7 @@ void TestMainFrame::fileOpenOffersAllFilesAndOpensAnyName()
     m_answer.path = WriteLabels(QStringLiteral("labels"), "a,b,c");
     m_frame->Action(CommandId::FileOpen)->trigger();
     QCOMPARE(m_answer.caption, QStringLiteral("打开"));
-    QCOMPARE(m_answer.filters, QStringList {QStringLiteral("所有文件(*.*)")});
+    QCOMPARE(m_answer.filters, QStringList{QStringLiteral("所有文件(*.*)")});
     QVERIFY(m_frame->ActiveDocument());
     QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 3);
     QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("labels"));
@@ -472,7 +470,7 @@ void TestMainFrame::importAppendsToActiveDocument()
     QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("first.etk"), "甲,乙")));
     m_answer.path = WriteLabels(QStringLiteral("second.etk"), "丙\n丁");
     m_frame->Action(CommandId::ImportLabels)->trigger();
-    QCOMPARE(m_answer.filters, (QStringList {"Etikor files(*.etk)", "All files(*.*)"}));
+    QCOMPARE(m_answer.filters, (QStringList{"Etikor files(*.etk)", "All files(*.*)"}));
     const CLabelList& labels = m_frame->ActiveDocument()->m_labels;
     QCOMPARE(labels.size(), 4);
     QCOMPARE(labels.at(0), QStringLiteral("甲"));
@@ -540,7 +538,7 @@ void TestMainFrame::appearanceStoredAndMarked()
         if (m_frame->Action(entry.command)->isChecked())
             checked << entry.command;
     }
-    QCOMPARE(checked, marked ? QList<int> {marked} : QList<int> {});
+    QCOMPARE(checked, marked ? QList<int>{marked} : QList<int>{});
 }
 
 void TestMainFrame::appearanceChoiceSurvivesRestart()
@@ -550,7 +548,8 @@ void TestMainFrame::appearanceChoiceSurvivesRestart()
     QVERIFY(m_frame->Action(216)->isChecked());
     QVERIFY(!m_frame->Action(210)->isChecked());
     // Dark look: light text on a dark window.
-    QVERIFY(qApp->palette().color(QPalette::Window).lightness() < qApp->palette().color(QPalette::WindowText).lightness());
+    QVERIFY(qApp->palette().color(QPalette::Window).lightness()
+            < qApp->palette().color(QPalette::WindowText).lightness());
 
     m_frame.reset();
     m_frame = std::make_unique<CMainFrame>(m_documents.get());
@@ -563,7 +562,9 @@ void TestMainFrame::standardQuotesTogglesStoredStyle()
 {
     NewDocument();
     QAction* item = m_frame->Action(CommandId::StandardQuotes);
-    const auto stored = [this] { return m_profile->Store().GetProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey); };
+    const auto stored = [this] {
+        return m_profile->Store().GetProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey);
+    };
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
 
@@ -612,7 +613,8 @@ void TestMainFrame::dropOpensDocuments()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
 
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl(QStringLiteral("https://example.com/x.etk"))});
+    data.setUrls(
+        {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl(QStringLiteral("https://example.com/x.etk"))});
     const QPoint where = m_frame->rect().center();
     QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_frame.get(), &enter);
@@ -626,7 +628,7 @@ void TestMainFrame::dropOpensDocuments()
     QStringList titles;
     for (const CChildFrame* child : m_frame->ChildFrames())
         titles << child->windowTitle();
-    QCOMPARE(titles, (QStringList {"Etikor1", "one.etk", "two.etk"}));
+    QCOMPARE(titles, (QStringList{"Etikor1", "one.etk", "two.etk"}));
     QCOMPARE(m_frame->ActiveDocument()->m_labels.size(), 2);
 }
 
@@ -711,7 +713,7 @@ void TestMainFrame::statusBarPromptAndIdleText()
     QStringList indicators;
     for (int i = 0; i < 3; ++i)
         indicators << bar->Indicator(i)->text();
-    QCOMPARE(indicators, (QStringList {"CAP", "NUM", "SCRL"}));
+    QCOMPARE(indicators, (QStringList{"CAP", "NUM", "SCRL"}));
 
     // The toggle and the bar agree, whoever hides or shows the bar.
     m_frame->Action(CommandId::ViewStatusBar)->trigger();
@@ -759,7 +761,7 @@ void TestMainFrame::recentFilesListed()
     CRecordingSink sink;
     QVERIFY(QFile::remove(a));
     m_frame->Action(CommandId::FileMruFirst + 1)->trigger();
-    QCOMPARE(m_frame->RecentFiles().Entries(), QStringList {b});
+    QCOMPARE(m_frame->RecentFiles().Entries(), QStringList{b});
     QCOMPARE(sink.warnings.size(), 1);
 }
 
@@ -777,7 +779,7 @@ void TestMainFrame::documentListButtonSwitchesDocuments()
     QStringList titles;
     for (const QAction* item : list->actions())
         titles << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
-    QCOMPARE(titles, (QStringList {"Etikor1", "Etikor2 *"}));
+    QCOMPARE(titles, (QStringList{"Etikor1", "Etikor2 *"}));
     list->actions().constFirst()->trigger();
     QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
 }

@@ -3,12 +3,12 @@
 #include "TestFiles.h"
 
 #include "app/CommandIds.h"
-#include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
@@ -33,9 +33,9 @@ namespace {
 QStringList LabelsOnPage(const QString& pdf, int page)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), QStringLiteral("-layout"), pdf,
-                                                QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {QStringLiteral("<pdftotext failed>")};
     QStringList labels;
@@ -53,8 +53,8 @@ int PageCount(const QString& pdf)
     process.start(QStringLiteral("pdfinfo"), {pdf});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -146,7 +146,7 @@ void TestPrinting::init()
     m_dir = std::make_unique<QTemporaryDir>();
     LayoutSettings settings; // 2 columns and 8 rows: 16 labels a sheet
     settings.m_strIDTitle.clear();
-    settings.m_contextRect = LabelRect {2, 2, 70, 20};
+    settings.m_contextRect = LabelRect{2, 2, 70, 20};
     SaveLayoutSettings(settings);
 
     QByteArray content;
@@ -187,9 +187,9 @@ void TestPrinting::printPages_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<QStringList>>("pages");
-    QTest::newRow("all") << 1 << 3 << QList<QStringList> {Labels(0, 15), Labels(16, 31), Labels(32, 39)};
-    QTest::newRow("2 to 3") << 2 << 3 << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
-    QTest::newRow("past the end") << 3 << 9 << QList<QStringList> {Labels(32, 39)};
+    QTest::newRow("all") << 1 << 3 << QList<QStringList>{Labels(0, 15), Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("2 to 3") << 2 << 3 << QList<QStringList>{Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("past the end") << 3 << 9 << QList<QStringList>{Labels(32, 39)};
 }
 
 void TestPrinting::printPages()
@@ -227,8 +227,8 @@ void TestPrinting::printCommandPrintsChosenRange_data()
 {
     QTest::addColumn<QString>("ranges");
     QTest::addColumn<QList<QStringList>>("pages");
-    QTest::newRow("2-3") << QStringLiteral("2-3") << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
-    QTest::newRow("1,3") << QStringLiteral("1,3") << QList<QStringList> {Labels(0, 15), Labels(32, 39)};
+    QTest::newRow("2-3") << QStringLiteral("2-3") << QList<QStringList>{Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("1,3") << QStringLiteral("1,3") << QList<QStringList>{Labels(0, 15), Labels(32, 39)};
 }
 
 void TestPrinting::printCommandPrintsChosenRange()
@@ -286,8 +286,8 @@ void TestPrinting::previewShowsEveryPagePrintsChosenRange_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<QStringList>>("pages");
-    QTest::newRow("2-3") << 2 << 3 << QList<QStringList> {Labels(16, 31), Labels(32, 39)};
-    QTest::newRow("1-1") << 1 << 1 << QList<QStringList> {Labels(0, 15)};
+    QTest::newRow("2-3") << 2 << 3 << QList<QStringList>{Labels(16, 31), Labels(32, 39)};
+    QTest::newRow("1-1") << 1 << 1 << QList<QStringList>{Labels(0, 15)};
 }
 
 void TestPrinting::previewShowsEveryPagePrintsChosenRange()
@@ -395,7 +395,9 @@ void TestPrinting::pdfFileCutShortIsReported()
     // job's end writes it, and Qt's engine reports nothing of it.
     QPrinter& printer = m_frame->PrintController().Printer();
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("cut.pdf"));
-    struct rlimit before {};
+    struct rlimit before
+    {
+    };
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = before;
@@ -430,9 +432,9 @@ void TestPrinting::commandLinePrintFailuresEndWithMessage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named");
-    QTest::newRow("unknown printer") << QStringList {"-pt", "@FILE@", "没有这台打印机", "drv", "port"}
+    QTest::newRow("unknown printer") << QStringList{"-pt", "@FILE@", "没有这台打印机", "drv", "port"}
                                      << QStringLiteral("没有这台打印机");
-    QTest::newRow("missing file") << QStringList {"-pt", "@DIR@/没有.etk", "没有这台打印机", "drv", "port"}
+    QTest::newRow("missing file") << QStringList{"-pt", "@DIR@/没有.etk", "没有这台打印机", "drv", "port"}
                                   << QStringLiteral("打开文件失败");
 }
 

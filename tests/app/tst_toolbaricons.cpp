@@ -7,8 +7,7 @@
 
 #include <iterator>
 
-namespace
-{
+namespace {
 
 struct Command
 {

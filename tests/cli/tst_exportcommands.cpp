@@ -120,8 +120,8 @@ QList<TestExportCommands::Page> TestExportCommands::ReadPdf(const QString& path)
     if (run.exitCode != 0)
         qWarning("pdftotext failed (%d): %s", run.exitCode, run.err.constData());
     QList<Page> pages;
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
     for (const QRegularExpressionMatch& m : tag.globalMatch(QString::fromUtf8(run.out))) {
         if (!m.captured(1).isEmpty())
             pages.append(Page{QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
@@ -174,7 +174,11 @@ void TestExportCommands::pdfSheetsInOrder()
         QCOMPARE(words.size(), onPage[p]);
         for (int i = 0; i < words.size(); ++i) {
             const QString where = QStringLiteral("page %1, word %2: %3 at (%4, %5)")
-                                      .arg(p + 1).arg(i).arg(words[i].text).arg(words[i].x).arg(words[i].y);
+                                      .arg(p + 1)
+                                      .arg(i)
+                                      .arg(words[i].text)
+                                      .arg(words[i].x)
+                                      .arg(words[i].y);
             QVERIFY2(words[i].text == QStringLiteral("L%1").arg(firstOnPage[p] + i), qPrintable(where));
             QVERIFY2(qAbs(words[i].x - Points(2 + (i % 2) * 79)) < 0.5, qPrintable(where));
             QVERIFY2(qAbs(words[i].y - Points(1 + (i / 2) * 26)) < 1.0, qPrintable(where));
@@ -269,7 +273,8 @@ void TestExportCommands::pngMatchesScreen()
     if (exported != screen) {
         screen.save(QDir::temp().filePath(QStringLiteral("etikor-screen-%1.png").arg(sheet)));
         exported.save(QDir::temp().filePath(QStringLiteral("etikor-png-%1.png").arg(sheet)));
-        QFAIL("the PNG differs from the screen; both saved as etikor-screen-N.png and etikor-png-N.png in the temp folder");
+        QFAIL(
+            "the PNG differs from the screen; both saved as etikor-screen-N.png and etikor-png-N.png in the temp folder");
     }
 }
 
@@ -283,7 +288,8 @@ void TestExportCommands::pngTextScalesWithDpi()
     QList<QSizeF> relative;
     for (int dpi : {96, 600}) {
         const QString pattern = m_dir->filePath(QStringLiteral("dpi%1-%d.png").arg(dpi));
-        const Run run = Etikor({QStringLiteral("--png"), pattern, QStringLiteral("--dpi"), QString::number(dpi), labels});
+        const Run run =
+            Etikor({QStringLiteral("--png"), pattern, QStringLiteral("--dpi"), QString::number(dpi), labels});
         QCOMPARE(run.exitCode, 0);
         const QImage png(m_dir->filePath(QStringLiteral("dpi%1-1.png").arg(dpi)));
         QVERIFY(!png.isNull());
@@ -294,8 +300,9 @@ void TestExportCommands::pngTextScalesWithDpi()
     }
     const double widthRatio = relative[1].width() / relative[0].width();
     const double heightRatio = relative[1].height() / relative[0].height();
-    QVERIFY2(qAbs(widthRatio - 1) < 0.05 && qAbs(heightRatio - 1) < 0.05,
-             qPrintable(QStringLiteral("600 dpi against 96 dpi: width %1, height %2").arg(widthRatio).arg(heightRatio)));
+    QVERIFY2(
+        qAbs(widthRatio - 1) < 0.05 && qAbs(heightRatio - 1) < 0.05,
+        qPrintable(QStringLiteral("600 dpi against 96 dpi: width %1, height %2").arg(widthRatio).arg(heightRatio)));
 }
 
 void TestExportCommands::failureKeepsOutputs_data()
@@ -308,8 +315,7 @@ void TestExportCommands::failureKeepsOutputs_data()
 
     QTest::newRow("pdf: missing label file")
         << QStringList{"--pdf", "{dir}/old.pdf", "{labels}", "{dir}/missing.etk"} << "{dir}/missing.etk";
-    QTest::newRow("pdf: label file is a folder")
-        << QStringList{"--pdf", "{dir}/old.pdf", "{dir}/a1"} << "{dir}/a1";
+    QTest::newRow("pdf: label file is a folder") << QStringList{"--pdf", "{dir}/old.pdf", "{dir}/a1"} << "{dir}/a1";
     QTest::newRow("pdf: output under a regular file")
         << QStringList{"--pdf", "{dir}/plain/out.pdf", "{labels}"} << "{dir}/plain/out.pdf";
     QTest::newRow("pdf: output folder missing")
@@ -338,7 +344,8 @@ void TestExportCommands::failureKeepsOutputs()
         argument.replace(QLatin1String("{dir}"), dir).replace(QLatin1String("{labels}"), labels);
     named.replace(QLatin1String("{dir}"), dir);
     const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const QStringList beforeA1 = QDir(dir + QStringLiteral("/a1")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList beforeA1 =
+        QDir(dir + QStringLiteral("/a1")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     const Run run = Etikor(arguments);
     QCOMPARE(run.exitCode, 1);
@@ -347,7 +354,8 @@ void TestExportCommands::failureKeepsOutputs()
     QCOMPARE(ReadFile(dir + QStringLiteral("/a1/old.png")), oldPng);
     // No half file and no temporary left behind.
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    QCOMPARE(QDir(dir + QStringLiteral("/a1")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), beforeA1);
+    QCOMPARE(QDir(dir + QStringLiteral("/a1")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             beforeA1);
 }
 
 void TestExportCommands::sheetTooLargeRefused_data()
@@ -440,8 +448,7 @@ void TestExportCommands::pdfTextReadsBack_data()
         {QStringLiteral("price"), QStringLiteral("Price 12.99"), QStringLiteral("Price 12.99")},
         {QStringLiteral("short"), QStringLiteral("L32"), QStringLiteral("L32")},
         {QStringLiteral("Chinese price"), QStringLiteral("价格 ¥12.99"), QStringLiteral("价格 ¥12.99")},
-        {QStringLiteral("scripts mixed"), QStringLiteral("ABC-价格 12.99 xyz"),
-         QStringLiteral("ABC-价格 12.99 xyz")},
+        {QStringLiteral("scripts mixed"), QStringLiteral("ABC-价格 12.99 xyz"), QStringLiteral("ABC-价格 12.99 xyz")},
         // In Noto Sans CJK 一, 大 and 米 share their glyphs with the radicals ⼀, ⼤ and ⽶, which come first.
         {QStringLiteral("glyphs shared"), QStringLiteral("一级大米 ⼀"), QStringLiteral("一级大米 ⼀")},
         {QStringLiteral("ligatures"), QStringLiteral("office fifty flow"), QStringLiteral("office fifty flow")},
@@ -469,9 +476,9 @@ void TestExportCommands::pdfTextReadsBack()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(ReadFile(pdf).contains("/BaseFont /" + embedded), "the label is not drawn in the face asked for");
 
-    const Run text = Start(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
-                           QProcessEnvironment::systemEnvironment());
+    const Run text =
+        Start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
+              QProcessEnvironment::systemEnvironment());
     QCOMPARE(text.exitCode, 0);
     QCOMPARE(QString::fromUtf8(text.out).simplified(), shown);
 }

@@ -126,8 +126,11 @@ int TestOutputs::PdfPages(const QString& path)
 
 QStringList TestOutputs::Leftovers() const
 {
-    QStringList names = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".etk")) || name.startsWith(QLatin1String("old")); });
+    QStringList names =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString& name) {
+        return name.endsWith(QLatin1String(".etk")) || name.startsWith(QLatin1String("old"));
+    });
     return names;
 }
 
@@ -175,7 +178,9 @@ void TestOutputs::deviceFull()
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.contains(QStringLiteral("/dev/full")) && err.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
              qPrintable(err));
-    struct stat st {};
+    struct stat st
+    {
+    };
     QVERIFY(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
 }
 
@@ -230,7 +235,8 @@ void TestOutputs::labelsFromPipes_data()
     QTest::newRow("standard input already partly read")
         << "printf 'skipped\\nx,\"y,z\"\\n' > in.etk; { read -r line; \"$ETIKOR\" --labels -; } < in.etk" << xy;
     QTest::newRow("standard input and a file, in order")
-        << "printf 'f\\n' > f.etk; printf 'x\\n' | \"$ETIKOR\" --labels f.etk - f.etk" << QByteArray("\"f\"\n\"x\"\n\"f\"\n");
+        << "printf 'f\\n' > f.etk; printf 'x\\n' | \"$ETIKOR\" --labels f.etk - f.etk"
+        << QByteArray("\"f\"\n\"x\"\n\"f\"\n");
     QTest::newRow("UTF-16 from a pipe")
         << "printf '\\xff\\xfe' > u.etk; printf '价格,MAT\\n' | iconv -f UTF-8 -t UTF-16LE >> u.etk; cat u.etk | \"$ETIKOR\" --labels -"
         << QByteArray("\"价格\"\n\"MAT\"\n");
@@ -248,7 +254,8 @@ void TestOutputs::labelsFromPipes_data()
            ".encode('utf-16-le'))\" > big16.etk; \"$ETIKOR\" --labels big16.etk | tail -n 1"
         << QByteArray("\"\U0001F600\"\n");
     QTest::newRow("a PDF of labels from a pipe")
-        << "printf 'x,y\\n' | \"$ETIKOR\" --pdf out.pdf - && pdftotext out.pdf - | grep -c '^[xy]$'" << QByteArray("2\n");
+        << "printf 'x,y\\n' | \"$ETIKOR\" --pdf out.pdf - && pdftotext out.pdf - | grep -c '^[xy]$'"
+        << QByteArray("2\n");
 }
 
 void TestOutputs::labelsFromPipes()
@@ -270,10 +277,10 @@ void TestOutputs::refusals_data()
                                        << QStringLiteral("UTF-16 不能用于标签文件");
     QTest::newRow("--codepage UTF-32LE") << "printf 'x\\n' > a.etk; \"$ETIKOR\" --grid --codepage UTF-32LE a.etk" << 2
                                          << QStringLiteral("不能用于标签文件");
-    QTest::newRow("--png to standard output") << "printf 'x\\n' > a.etk; \"$ETIKOR\" --png - --dpi 96 a.etk" << 2
-                                              << QStringLiteral("%d");
-    QTest::newRow("--quotes without a known style") << "printf 'x\\n' > a.etk; \"$ETIKOR\" --labels --quotes csv a.etk"
-                                                    << 2 << QStringLiteral("--quotes");
+    QTest::newRow("--png to standard output")
+        << "printf 'x\\n' > a.etk; \"$ETIKOR\" --png - --dpi 96 a.etk" << 2 << QStringLiteral("%d");
+    QTest::newRow("--quotes without a known style")
+        << "printf 'x\\n' > a.etk; \"$ETIKOR\" --labels --quotes csv a.etk" << 2 << QStringLiteral("--quotes");
     QTest::newRow("missing file") << "\"$ETIKOR\" --labels nothing.etk" << 1 << QStringLiteral("文件不存在");
 }
 
@@ -335,8 +342,9 @@ void TestOutputs::namesThatAreNotUtf8()
 {
     // "价格" in GBK, as a zip from Chinese Windows leaves it.
     const QString name = QStringLiteral("\"$(printf '\\xbc\\xdb\\xb8\\xf1')\"");
-    Run run = Shell(QStringLiteral("printf 'a,b\\n' > %1.etk && \"$ETIKOR\" --labels %1.etk && \"$ETIKOR\" --pdf %1.pdf %1.etk")
-                        .arg(name));
+    Run run = Shell(
+        QStringLiteral("printf 'a,b\\n' > %1.etk && \"$ETIKOR\" --labels %1.etk && \"$ETIKOR\" --pdf %1.pdf %1.etk")
+            .arg(name));
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(run.out, QByteArray("\"a\"\n\"b\"\n"));
     run = Shell(QStringLiteral("pdfinfo %1.pdf | grep -c '^Pages: *1$'").arg(name));

@@ -118,12 +118,13 @@ void TestScriptCommands::labelsAsJsonLines()
     // Read by the label rule, which the one line on standard error points out.
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("1 个标签")), run.err.constData());
-    QCOMPARE(run.out, QByteArray("\"say hi\\\"\"\n"
-                                 "\"back\\\\slash\"\n"
-                                 "\"tab\\there\"\n"
-                                 "\"two\\r\\nlines\"\n"
-                                 "\"\\u0001\"\n"
-                                 "\"价格 9.90\"\n"));
+    QCOMPARE(run.out,
+             QByteArray("\"say hi\\\"\"\n"
+                        "\"back\\\\slash\"\n"
+                        "\"tab\\there\"\n"
+                        "\"two\\r\\nlines\"\n"
+                        "\"\\u0001\"\n"
+                        "\"价格 9.90\"\n"));
 }
 
 void TestScriptCommands::filesImportInOrder()
@@ -141,11 +142,13 @@ void TestScriptCommands::gridFollowsProfile_data()
     QTest::addColumn<float>("gap");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("defaults") << 77.f << 2.f
-                              << QByteArray("{\"labels\": 17, \"cols\": 2, \"rows\": 8, \"perPage\": 16, \"pages\": 2}\n");
-    QTest::newRow("52.5 wide, no gap") << 52.5f << 0.f
-                                       << QByteArray("{\"labels\": 17, \"cols\": 3, \"rows\": 8, \"perPage\": 24, \"pages\": 1}\n");
+                              << QByteArray(
+                                     "{\"labels\": 17, \"cols\": 2, \"rows\": 8, \"perPage\": 16, \"pages\": 2}\n");
+    QTest::newRow("52.5 wide, no gap")
+        << 52.5f << 0.f << QByteArray("{\"labels\": 17, \"cols\": 3, \"rows\": 8, \"perPage\": 24, \"pages\": 1}\n");
     QTest::newRow("no slots") << 300.f << 0.f
-                              << QByteArray("{\"labels\": 17, \"cols\": 0, \"rows\": 8, \"perPage\": 0, \"pages\": 0}\n");
+                              << QByteArray(
+                                     "{\"labels\": 17, \"cols\": 0, \"rows\": 8, \"perPage\": 0, \"pages\": 0}\n");
 }
 
 void TestScriptCommands::gridFollowsProfile()
@@ -186,10 +189,10 @@ void TestScriptCommands::codePageOrderUnderBig5Locale_data()
 
     QTest::newRow("the locale's Big5") << QByteArray("\xbb\xf9\xae\xe6\n") << QString() << QString()
                                        << QByteArray("\"價格\"\n");
-    QTest::newRow("the profile before the locale") << QByteArray("\xbc\xdb\xb8\xf1\n") << "GBK" << QString()
-                                                   << QByteArray("\"价格\"\n");
-    QTest::newRow("--codepage before both") << QByteArray("\x89\xbf\x8a\x69\n") << "GBK" << "Shift_JIS"
-                                            << QByteArray("\"価格\"\n");
+    QTest::newRow("the profile before the locale")
+        << QByteArray("\xbc\xdb\xb8\xf1\n") << "GBK" << QString() << QByteArray("\"价格\"\n");
+    QTest::newRow("--codepage before both") << QByteArray("\x89\xbf\x8a\x69\n") << "GBK"
+                                            << "Shift_JIS" << QByteArray("\"価格\"\n");
 }
 
 void TestScriptCommands::codePageOrderUnderBig5Locale()

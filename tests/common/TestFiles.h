@@ -9,11 +9,11 @@
 #include <QtTest>
 
 // Leaves the test function when a helper that checks with QVERIFY/QCOMPARE failed.
-#define CHECKED(call)                                                                                        \
-    do {                                                                                                     \
-        call;                                                                                                \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
     } while (false)
 
 // The whole file, or nothing when it cannot be read.

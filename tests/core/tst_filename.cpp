@@ -1,6 +1,6 @@
-#include "session/DocManager.h"
 #include "core/FileName.h"
 #include "labels/EtikorDoc.h"
+#include "session/DocManager.h"
 
 #include "RecordingSink.h"
 #include "TempProfile.h"
@@ -36,7 +36,9 @@ void TestFileName::roundTrip_data()
     QTest::newRow("GBK Chinese") << QByteArray("\xbc\xdb\xb8\xf1.etk") << true;
     QTest::newRow("GBK with an ASCII trail byte") << QByteArray("\x81\x40.etk") << true;
     QTest::newRow("Latin-1") << QByteArray("caf\xe9.etk") << true;
-    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << true;
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                  "b")
+                                    << true;
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << true;
     QTest::newRow("cut sequence at the end") << QByteArray("\xe4\xbb") << true;
     QTest::newRow("four-byte UTF-8") << QByteArray("\xf0\xa0\x80\x80") << false;
@@ -62,7 +64,8 @@ void TestFileName::display_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("UTF-8 as it is") << QByteArray("/tmp/价格.etk") << QStringLiteral("/tmp/价格.etk");
     QTest::newRow("GBK decoded") << QByteArray("/tmp/\xbc\xdb\xb8\xf1.etk") << QStringLiteral("/tmp/价格.etk");
-    QTest::newRow("UTF-8 folder, GBK name") << QByteArray("/tmp/中文/\xc4\xe3.etk") << QStringLiteral("/tmp/中文/你.etk");
+    QTest::newRow("UTF-8 folder, GBK name")
+        << QByteArray("/tmp/中文/\xc4\xe3.etk") << QStringLiteral("/tmp/中文/你.etk");
     QTest::newRow("undecodable shown as U+FFFD") << QByteArray("a\xff.etk") << QStringLiteral("a\uFFFD.etk");
 }
 

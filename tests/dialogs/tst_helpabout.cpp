@@ -130,7 +130,8 @@ void TestHelpAbout::aboutBox()
     const QLabel* icon = dialog.findChild<QLabel*>(ControlId::Name(AboutControl::kIcon));
     QVERIFY(icon && !icon->pixmap().isNull());
     const QLabel* name = dialog.findChild<QLabel*>(QStringLiteral("name"));
-    QVERIFY(name && name->text().contains(QStringLiteral("Etikor")) && name->text().contains(QStringLiteral("1.0.0.1")));
+    QVERIFY(name && name->text().contains(QStringLiteral("Etikor"))
+            && name->text().contains(QStringLiteral("1.0.0.1")));
     QPushButton* ok = dialog.findChild<QPushButton*>(ControlId::Name(ControlId::kOk));
     QVERIFY(ok && ok->text() == QStringLiteral("确定") && ok->isDefault());
 

@@ -1,9 +1,9 @@
+#include "dialogs/ColorShow.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
-#include "dialogs/ColorShow.h"
-#include "settings/LayoutSettings.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/UserDialogs.h"
+#include "settings/LayoutSettings.h"
 #include "settings/SettingsAccessor.h"
 
 #include "TempProfile.h"
@@ -153,10 +153,7 @@ private:
     QString m_fileFilter;
 };
 
-void TestSettingDlg::initTestCase()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Etikor"));
-}
+void TestSettingDlg::initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Etikor")); }
 
 void TestSettingDlg::init()
 {
@@ -170,7 +167,9 @@ void TestSettingDlg::init()
     m_fileAsked.clear();
 
     UserDialogs::s_showMessage = [this](QWidget* parent, QMessageBox::Icon, const QString& caption,
-                                        const QString& text) { m_warnings.append({parent, caption, text}); };
+                                        const QString& text) {
+        m_warnings.append({parent, caption, text});
+    };
     UserDialogs::s_chooseFont = [this](QWidget*, const QFont& initial) {
         m_fontAsked.append(initial);
         return m_fontAnswer;
@@ -206,9 +205,17 @@ void TestSettingDlg::opensWithDefaults()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("设置"));
 
     const QList<std::pair<int, QString>> expected = {
-        {kPageWidth, "157"}, {kPageHeight, "215"}, {kOffsetX, "0"}, {kOffsetY, "0"},
-        {kLabelWidth, "77"}, {kLabelHeight, "25"}, {kLabelGapX, "2"}, {kLabelGapY, "1"},
-        {kImagePath, ""}, {kTitle, QStringLiteral("k71 张")}, {kFontName, QStringLiteral("默认字体")},
+        {kPageWidth, "157"},
+        {kPageHeight, "215"},
+        {kOffsetX, "0"},
+        {kOffsetY, "0"},
+        {kLabelWidth, "77"},
+        {kLabelHeight, "25"},
+        {kLabelGapX, "2"},
+        {kLabelGapY, "1"},
+        {kImagePath, ""},
+        {kTitle, QStringLiteral("k71 张")},
+        {kFontName, QStringLiteral("默认字体")},
     };
     for (const auto& [id, text] : expected)
         QCOMPARE(Box(dlg, id)->text(), text);
@@ -313,14 +320,22 @@ void TestSettingDlg::showsSignificantDigits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("float, six digits") << kPageWidth << "25.123456" << "25.1235";
-    QTest::newRow("float nearest 0.1") << kPageWidth << "0.1" << "0.1";
-    QTest::newRow("float, exponent form") << kPageWidth << "1234567" << "1.23457e+06";
-    QTest::newRow("float, whole") << kPageWidth << "157.000" << "157";
-    QTest::newRow("double, fifteen digits") << kImageY << "0.33333333333333333" << "0.333333333333333";
-    QTest::newRow("double 0.1") << kImageY << "0.1" << "0.1";
-    QTest::newRow("double, large") << kImageY << "123456789.123456789" << "123456789.123457";
-    QTest::newRow("double, tiny") << kImageY << "1.5e-7" << "1.5e-07";
+    QTest::newRow("float, six digits") << kPageWidth << "25.123456"
+                                       << "25.1235";
+    QTest::newRow("float nearest 0.1") << kPageWidth << "0.1"
+                                       << "0.1";
+    QTest::newRow("float, exponent form") << kPageWidth << "1234567"
+                                          << "1.23457e+06";
+    QTest::newRow("float, whole") << kPageWidth << "157.000"
+                                  << "157";
+    QTest::newRow("double, fifteen digits") << kImageY << "0.33333333333333333"
+                                            << "0.333333333333333";
+    QTest::newRow("double 0.1") << kImageY << "0.1"
+                                << "0.1";
+    QTest::newRow("double, large") << kImageY << "123456789.123456789"
+                                   << "123456789.123457";
+    QTest::newRow("double, tiny") << kImageY << "1.5e-7"
+                                  << "1.5e-07";
 }
 
 void TestSettingDlg::showsSignificantDigits()
@@ -494,8 +509,12 @@ void TestSettingDlg::browse_data()
     QTest::addColumn<QString>("imageBox");
     QTest::addColumn<QString>("pageBox");
 
-    QTest::newRow("cancelled") << "" << "typed.png" << "12abc";
-    QTest::newRow("file chosen") << "/srv/images/logo.png" << "/srv/images/logo.png" << "12";
+    QTest::newRow("cancelled") << ""
+                               << "typed.png"
+                               << "12abc";
+    QTest::newRow("file chosen") << "/srv/images/logo.png"
+                                 << "/srv/images/logo.png"
+                                 << "12";
 }
 
 void TestSettingDlg::browse()
@@ -666,10 +685,11 @@ void TestSettingDlg::tabOrder()
 
     // The swatch takes no focus.
     const QList<int> order = {
-        ControlId::kCancel, kOffsetX, kLabelWidth, kOffsetY, kLabelHeight, kLabelGapX, kLabelGapY,
-        kFontButton, kFontName, kColorButton, kBrowse, kTitle, kImagePath, kPageWidth, kPageHeight,
-        kImageX, kImageY, kImageWidth, kImageHeight, kTitleX, kTitleY, kTitleWidth, kTitleHeight,
-        kContextX, kContextY, kContextWidth, kContextHeight, kApply, ControlId::kOk,
+        ControlId::kCancel, kOffsetX,      kLabelWidth,    kOffsetY,     kLabelHeight,   kLabelGapX,
+        kLabelGapY,         kFontButton,   kFontName,      kColorButton, kBrowse,        kTitle,
+        kImagePath,         kPageWidth,    kPageHeight,    kImageX,      kImageY,        kImageWidth,
+        kImageHeight,       kTitleX,       kTitleY,        kTitleWidth,  kTitleHeight,   kContextX,
+        kContextY,          kContextWidth, kContextHeight, kApply,       ControlId::kOk,
     };
     QStringList expected;
     for (int id : order)

@@ -1,5 +1,5 @@
-#include "dialogs/CustomizeDlg.h"
 #include "app/LockKeyState.h"
+#include "dialogs/CustomizeDlg.h"
 #include "dialogs/WindowsDlg.h"
 
 #include <QAction>
@@ -40,10 +40,7 @@ QStringList AreaTitles(const QMdiArea& area)
     return titles;
 }
 
-QList<QCheckBox*> Boxes(const QDialog& dialog)
-{
-    return dialog.findChildren<QCheckBox*>();
-}
+QList<QCheckBox*> Boxes(const QDialog& dialog) { return dialog.findChildren<QCheckBox*>(); }
 
 // Stands for a document whose owner declines to close it.
 class CRefuseClose : public QObject

@@ -25,7 +25,7 @@ struct ReadResult
 {
     bool opened = false;
     QList<QByteArray> fields;
-    QList<quint64> abandonedAt; // FieldStartOffset() of each abandoned field
+    QList<quint64> abandonedAt;    // FieldStartOffset() of each abandoned field
     QList<quint64> abandonedLines; // LineNumberAt() of those offsets, taken mid-read
     quint64 doubledQuoteFields = 0;
 };
@@ -50,8 +50,7 @@ void readAll(const QString& path, std::uint32_t window, ReadResult& out, QuoteSt
             QVERIFY2(++calls <= maxCalls, "the reader does not advance");
             if (!reader->ReadField(buffer.data(), length))
                 break;
-            QVERIFY2(length < CCsvFile::kFieldBufferSize && buffer[length] == '\0',
-                     "a field is not NUL-terminated");
+            QVERIFY2(length < CCsvFile::kFieldBufferSize && buffer[length] == '\0', "a field is not NUL-terminated");
             out.fields.append(QByteArray(buffer.data(), qsizetype(length)));
         }
         if (reader->LastFieldAbandoned()) {
@@ -62,11 +61,11 @@ void readAll(const QString& path, std::uint32_t window, ReadResult& out, QuoteSt
     out.doubledQuoteFields = reader->DoubledQuoteFields();
 }
 
-#define READ_ALL(path, window, out, ...)                                                           \
-    do {                                                                                           \
-        readAll((path), (window), (out)__VA_OPT__(, ) __VA_ARGS__);                                \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
+#define READ_ALL(path, window, out, ...)                            \
+    do {                                                            \
+        readAll((path), (window), (out)__VA_OPT__(, ) __VA_ARGS__); \
+        if (QTest::currentTestFailed())                             \
+            return;                                                 \
     } while (false)
 
 // Bytes that are plain content inside quotes: separators and line ends, no quote.
@@ -211,20 +210,17 @@ private Q_SLOTS:
         QTest::newRow("quotes after the closing quote")
             << QByteArray("\"a\"b\"c,\"d\"\"\"e\"\n") << L{"ab\"c", "d\"e\""} << A{};
         QTest::newRow("quoted line ends") << QByteArray("\"1\r\n2\n\r3\",4\n") << L{"1\r\n2\n\r3", "4"} << A{};
-        QTest::newRow("CR after a quoted field skips to LF")
-            << QByteArray("\"a\"\rb,c\nd") << L{"a", "d"} << A{};
+        QTest::newRow("CR after a quoted field skips to LF") << QByteArray("\"a\"\rb,c\nd") << L{"a", "d"} << A{};
         QTest::newRow("closing quote last in the file") << QByteArray("x\n\"a\"") << L{"x", "a"} << A{};
         QTest::newRow("unclosed quote at end of file") << QByteArray("a,\"b\nc,d") << L{"a"} << A{2};
         QTest::newRow("doubled quote last in the file") << QByteArray("x\n\"a\"\"") << L{"x"} << A{2};
         QTest::newRow("NUL and high bytes inside quotes")
             << QByteArray("\"a\0b\xff\",c\n", 9) << L{QByteArray("a\0b\xff", 4), "c"} << A{};
         // Past 32 bytes the reader takes its long way.
-        QTest::newRow("long quoted field")
-            << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"c,d\n"
-            << L{QByteArray(40, 'a') + "\"" + QByteArray(40, 'b') + "c", "d"} << A{};
-        QTest::newRow("long plain field with quotes")
-            << QByteArray(40, 'a') + "\"\"" + QByteArray(40, '"') + "\r\n"
-            << L{QByteArray(40, 'a') + QByteArray(42, '"')} << A{};
+        QTest::newRow("long quoted field") << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"c,d\n"
+                                           << L{QByteArray(40, 'a') + "\"" + QByteArray(40, 'b') + "c", "d"} << A{};
+        QTest::newRow("long plain field with quotes") << QByteArray(40, 'a') + "\"\"" + QByteArray(40, '"') + "\r\n"
+                                                      << L{QByteArray(40, 'a') + QByteArray(42, '"')} << A{};
     }
 
     void standardFormat() { checkFields(QuoteStyle::Standard, {0, 64}); }
@@ -324,7 +320,8 @@ private Q_SLOTS:
         }
         const qsizetype before = kWindow - 1 - file.size(); // bytes of the field ahead of its first quote
         file += QByteArray(before, 'p') + "\"\"" + QByteArray(500, 'q') + ",w\nend\n";
-        expected << QByteArray(before, 'p') + '"' + QByteArray(500, 'q') << "w" << "end";
+        expected << QByteArray(before, 'p') + '"' + QByteArray(500, 'q') << "w"
+                 << "end";
         QVERIFY(file.at(kWindow - 1) == '"' && file.at(kWindow) == '"');
 
         const QString path = writeFile(file);
@@ -343,24 +340,22 @@ private Q_SLOTS:
         addFieldColumns();
 
         const QByteArray under(kLimit - 1, 'x');
-        QTest::newRow("one byte under the limit")
-            << under + ",y\n" << QList<QByteArray>{under, "y"} << QList<quint64>{};
-        QTest::newRow("at the limit, rest of line skipped")
-            << "a," + QByteArray(kLimit, 'x') + ",y\nz\n" << QList<QByteArray>{"a", "z"} << QList<quint64>{2};
-        QTest::newRow("quotes do not count")
-            << "\"" + quotedContent(kLimit - 1) + "\"" << QList<QByteArray>{quotedContent(kLimit - 1)}
-            << QList<quint64>{};
+        QTest::newRow("one byte under the limit") << under + ",y\n"
+                                                  << QList<QByteArray>{under, "y"} << QList<quint64>{};
+        QTest::newRow("at the limit, rest of line skipped") << "a," + QByteArray(kLimit, 'x') + ",y\nz\n"
+                                                            << QList<QByteArray>{"a", "z"} << QList<quint64>{2};
+        QTest::newRow("quotes do not count") << "\"" + quotedContent(kLimit - 1) + "\""
+                                             << QList<QByteArray>{quotedContent(kLimit - 1)} << QList<quint64>{};
         // The short run after the quote ends one byte before the buffer does.
         QTest::newRow("doubled quote in a field one byte under the limit")
             << QByteArray(kLimit - 10, 'x') + "\"\"tail4567,y\n"
             << QList<QByteArray>{QByteArray(kLimit - 10, 'x') + "\"tail4567", "y"} << QList<quint64>{};
-        QTest::newRow("doubled quote reaching the limit")
-            << under + "\"\",y\nz\n" << QList<QByteArray>{"z"} << QList<quint64>{0};
+        QTest::newRow("doubled quote reaching the limit") << under + "\"\",y\nz\n"
+                                                          << QList<QByteArray>{"z"} << QList<quint64>{0};
         // Quoted LFs before the limit are content; after the limit the next
         // LF ends the line whatever the quoting.
-        QTest::newRow("quoted field reaching the limit")
-            << "h\n\"" + quotedContent(kLimit) + "a\nb,c\n" << QList<QByteArray>{"h", "b", "c"}
-            << QList<quint64>{2};
+        QTest::newRow("quoted field reaching the limit") << "h\n\"" + quotedContent(kLimit) + "a\nb,c\n"
+                                                         << QList<QByteArray>{"h", "b", "c"} << QList<quint64>{2};
     }
 
     void fieldLimit() { checkFields(QuoteStyle::Label, {0, 100}); }
@@ -371,14 +366,13 @@ private Q_SLOTS:
         using L = QList<QByteArray>;
         using A = QList<quint64>;
         const QByteArray under(kLimit - 1, 'x');
-        QTest::newRow("quoted, one byte under the limit")
-            << "\"" + quotedContent(kLimit - 1) + "\",y\n" << L{quotedContent(kLimit - 1), "y"} << A{};
-        QTest::newRow("doubled quote reaching the limit")
-            << "\"" + under + "\"\"\",y\nz\n" << L{"z"} << A{0};
-        QTest::newRow("plain quotes reaching the limit")
-            << "a" + QByteArray(kLimit - 1, '"') + ",y\nz\n" << L{"z"} << A{0};
-        QTest::newRow("quoted field reaching the limit")
-            << "h\n\"" + quotedContent(kLimit) + "a\nb,c\n" << L{"h", "b", "c"} << A{2};
+        QTest::newRow("quoted, one byte under the limit") << "\"" + quotedContent(kLimit - 1) + "\",y\n"
+                                                          << L{quotedContent(kLimit - 1), "y"} << A{};
+        QTest::newRow("doubled quote reaching the limit") << "\"" + under + "\"\"\",y\nz\n" << L{"z"} << A{0};
+        QTest::newRow("plain quotes reaching the limit") << "a" + QByteArray(kLimit - 1, '"') + ",y\nz\n"
+                                                         << L{"z"} << A{0};
+        QTest::newRow("quoted field reaching the limit") << "h\n\"" + quotedContent(kLimit) + "a\nb,c\n"
+                                                         << L{"h", "b", "c"} << A{2};
     }
 
     void standardFieldLimit() { checkFields(QuoteStyle::Standard, {0, 100}); }
@@ -401,10 +395,10 @@ private Q_SLOTS:
         QTest::newRow("field not begun with a quote") << QByteArray("a\"\"b,x\"y\"\"z\"\n") << label << quint64(0);
         QTest::newRow("after the closing quote") << QByteArray("\"a\"b\"\"c\n") << label << quint64(0);
         QTest::newRow("quoted, none doubled") << QByteArray("\"a,b\",\"c\"\n") << label << quint64(0);
-        QTest::newRow("long field") << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"\n" << label
-                                    << quint64(1);
-        QTest::newRow("long field not begun with a quote")
-            << QByteArray(40, 'a') + "\"b\"\"c\"\n" << label << quint64(0);
+        QTest::newRow("long field") << "\"" + QByteArray(40, 'a') + "\"\"" + QByteArray(40, 'b') + "\"\n"
+                                    << label << quint64(1);
+        QTest::newRow("long field not begun with a quote") << QByteArray(40, 'a') + "\"b\"\"c\"\n"
+                                                           << label << quint64(0);
         QTest::newRow("abandoned fields not counted")
             << "\"a\"\"b\"\n\"c\"\"" + QByteArray(kLimit, 'd') + "\"\n\"e\"\"f" << label << quint64(1);
         QTest::newRow("standard style") << QByteArray("\"a\"\"b\",x\n") << QuoteStyle::Standard << quint64(0);
@@ -455,9 +449,11 @@ private Q_SLOTS:
     void lineNumberOfAbandonedField()
     {
         const QByteArray file = "\"a\nb\",c\n" // lines 1-2
-                                "d," + QByteArray(kLimit, 'x') + ",e\n" // line 3, abandoned at offset 10
-                                "f\n"
-                                "\"g"; // line 5, unmatched quote
+                                "d,"
+            + QByteArray(kLimit, 'x')
+            + ",e\n" // line 3, abandoned at offset 10
+              "f\n"
+              "\"g"; // line 5, unmatched quote
         const QString path = writeFile(file);
         QVERIFY(!path.isEmpty());
         for (std::uint32_t window : {0u, 64u}) {

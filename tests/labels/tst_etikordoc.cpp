@@ -301,7 +301,8 @@ void TestEtikorDoc::readErrorKeepsLabelsAndReports()
     QCOMPARE(doc.m_nPages, 1u);
     QCOMPARE(repaint.count(), 1);
     QCOMPARE(sink.warnings.size(), 1);
-    QVERIFY2(sink.warnings.first().contains(path) && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
+    QVERIFY2(sink.warnings.first().contains(path)
+                 && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
              qPrintable(sink.warnings.first()));
 
     QVERIFY(doc.ImportLabelFile(path).ok()); // the next import works
@@ -315,7 +316,7 @@ void TestEtikorDoc::decoding_data()
     QTest::addColumn<QByteArray>("overrideCodePage");
     QTest::addColumn<QStringList>("labels");
 
-    const QByteArray gbk = "\xbc\xdb\xb8\xf1 9.90,\xc9\xcc\xc6\xb7\n";   // 价格 9.90, 商品
+    const QByteArray gbk = "\xbc\xdb\xb8\xf1 9.90,\xc9\xcc\xc6\xb7\n"; // 价格 9.90, 商品
     const QByteArray utf8 = "价格 9.90,商品\n";
     const QStringList chinese{QStringLiteral("价格 9.90"), QStringLiteral("商品")};
 
@@ -327,11 +328,12 @@ void TestEtikorDoc::decoding_data()
     QTest::newRow("UTF-8 set: no fallback, U+FFFD")
         << QByteArray("ok,\xbc\xdb\n") << "UTF-8" << QByteArray() << QStringList{"ok", QStringLiteral("\uFFFD\uFFFD")};
     QTest::newRow("fallback rereads earlier ASCII labels once")
-        << QByteArray("a,b\nc\n\xbc\xdb\n") << QString() << QByteArray() << QStringList{"a", "b", "c", QStringLiteral("价")};
-    QTest::newRow("GB18030 four-byte sequence")
-        << QByteArray("\x81\x30\x81\x30\xbc\xdb") << "GB18030" << QByteArray() << QStringList{QStringLiteral("\u0080价")};
-    QTest::newRow("GBK euro sign and malformed tail")
-        << QByteArray("\x80,\xbc") << "GBK" << QByteArray() << QStringList{QStringLiteral("€"), QStringLiteral("\uFFFD")};
+        << QByteArray("a,b\nc\n\xbc\xdb\n") << QString() << QByteArray()
+        << QStringList{"a", "b", "c", QStringLiteral("价")};
+    QTest::newRow("GB18030 four-byte sequence") << QByteArray("\x81\x30\x81\x30\xbc\xdb") << "GB18030" << QByteArray()
+                                                << QStringList{QStringLiteral("\u0080价")};
+    QTest::newRow("GBK euro sign and malformed tail") << QByteArray("\x80,\xbc") << "GBK" << QByteArray()
+                                                      << QStringList{QStringLiteral("€"), QStringLiteral("\uFFFD")};
     // Nothing set in a UTF-8 locale: UTF-8 unless more malformed sequences than well-formed multi-byte ones.
     QTest::newRow("UTF-8 with a stray Latin-1 byte stays UTF-8")
         << QByteArray("价格 9.90,商\xe9品\n") << QString() << QByteArray()
@@ -363,11 +365,13 @@ void TestEtikorDoc::decoding_data()
     }
     const QStringList unicodeLabels{QStringLiteral("价格"), QStringLiteral("a,b"), QStringLiteral("MAT")};
     QTest::newRow("UTF-16LE with its mark, whatever is set") << utf16le << "GBK" << QByteArray() << unicodeLabels;
-    QTest::newRow("UTF-8 with its mark, whatever is set")
-        << QByteArray("\xef\xbb\xbf\"价格,9\",x\n") << "GBK" << QByteArray() << QStringList{QStringLiteral("价格,9"), "x"};
+    QTest::newRow("UTF-8 with its mark, whatever is set") << QByteArray("\xef\xbb\xbf\"价格,9\",x\n") << "GBK"
+                                                          << QByteArray() << QStringList{QStringLiteral("价格,9"), "x"};
     QTest::newRow("UTF-16BE with its mark") << utf16be << QString() << QByteArray() << unicodeLabels;
-    QTest::newRow("Big5") << QByteArray("\xbb\xf9\xae\xe6") << "Big5" << QByteArray() << QStringList{QStringLiteral("價格")};
-    QTest::newRow("Shift_JIS") << QByteArray("\x89\xbf\x8a\x69") << "Shift_JIS" << QByteArray() << QStringList{QStringLiteral("価格")};
+    QTest::newRow("Big5") << QByteArray("\xbb\xf9\xae\xe6") << "Big5" << QByteArray()
+                          << QStringList{QStringLiteral("價格")};
+    QTest::newRow("Shift_JIS") << QByteArray("\x89\xbf\x8a\x69") << "Shift_JIS" << QByteArray()
+                               << QStringList{QStringLiteral("価格")};
 }
 
 void TestEtikorDoc::decoding()
@@ -422,7 +426,8 @@ void TestEtikorDoc::mixedWideAndNarrowLabels()
     // Narrow and UTF-16 labels share one buffer; odd lengths test the padding.
     CEtikorDoc doc;
     QVERIFY(doc.ImportLabelFile(WriteFile("abc,价,de,格子,é,x\n")).ok());
-    QCOMPARE(AllLabels(doc), (QStringList{"abc", QStringLiteral("价"), "de", QStringLiteral("格子"), QStringLiteral("é"), "x"}));
+    QCOMPARE(AllLabels(doc),
+             (QStringList{"abc", QStringLiteral("价"), "de", QStringLiteral("格子"), QStringLiteral("é"), "x"}));
     QCOMPARE(doc.m_labels.LengthAt(3), 2);
     doc.m_labels.Truncate(2);
     doc.m_labels.Append(QStringLiteral("新"));

@@ -17,10 +17,7 @@ private Q_SLOTS:
 
 namespace {
 
-GridSettings Defaults()
-{
-    return GridSettings{77, 2, 25, 1, 157, 0, 215, 0};
-}
+GridSettings Defaults() { return GridSettings{77, 2, 25, 1, 157, 0, 215, 0}; }
 
 } // namespace
 

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void current_data()
     {
         QTest::addColumn<QString>("stored"); // a null string: nothing stored
-        QTest::addColumn<int>("override"); // -1: none
+        QTest::addColumn<int>("override");   // -1: none
         QTest::addColumn<QuoteStyle>("current");
         QTest::addColumn<QuoteStyle>("storedStyle");
 

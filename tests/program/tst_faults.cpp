@@ -2,13 +2,13 @@
 #include "TempProfile.h"
 #include "TestFiles.h"
 
-#include "session/DocManager.h"
 #include "app/EtikorView.h"
 #include "app/PrintController.h"
 #include "cli/SheetFilePattern.h"
 #include "labels/CsvFile.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
+#include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 
 #include <QPrinter>
@@ -94,7 +94,9 @@ ssize_t ChangingReadAt(int fd, void* buffer, std::size_t count, off_t offset)
         } else if (change == QLatin1String("empty")) {
             (void)::truncate(path.constData(), 0);
         } else if (change == QLatin1String("halve")) {
-            struct stat st {};
+            struct stat st
+            {
+            };
             ::stat(path.constData(), &st);
             (void)::truncate(path.constData(), st.st_size / 2);
         } else if (change == QLatin1String("grow")) {
@@ -134,10 +136,14 @@ struct Times
 
 Times StatTimes(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    const auto text = [](auto t) { return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0')); };
+    const auto text = [](auto t) {
+        return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0'));
+    };
     return Times{text(st.st_mtim), text(st.st_ctim), st.st_mode};
 }
 
@@ -247,7 +253,8 @@ void TestFaults::readFaults()
         // One message naming the file and the reason; the labels read stay
         // and show: the counts take them in and the views repaint.
         QCOMPARE(sink.warnings.size(), 1);
-        QVERIFY2(sink.warnings.first().contains(path) && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
+        QVERIFY2(sink.warnings.first().contains(path)
+                     && sink.warnings.first().contains(QString::fromLocal8Bit(strerror(EIO))),
                  qPrintable(sink.warnings.first()));
         QCOMPARE(doc.m_nPages, uint(3 + kept));
         QCOMPARE(repaint.size(), 1);
@@ -400,10 +407,12 @@ void TestFaults::labelFileIsNeverWritten()
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(path).constData(),
-                                IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF) >= 0);
+                                IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF)
+            >= 0);
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(),
                                 IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM
-                                    | IN_MOVED_TO) >= 0);
+                                    | IN_MOVED_TO)
+            >= 0);
 
     LayoutSettings settings;
     settings.m_titleRect = LabelRect{3, 2, 85, 9};
@@ -434,7 +443,8 @@ void TestFaults::labelFileIsNeverWritten()
         QVERIFY(ExportPdf(*document, out + QStringLiteral("/exported.pdf")));
         const auto pattern = CSheetFilePattern::Parse(out + QStringLiteral("/sheet%d.png"));
         QVERIFY(pattern);
-        QVERIFY(ExportPngs(*document, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 96));
+        QVERIFY(ExportPngs(
+            *document, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 96));
 
         QVERIFY(document->ImportLabelFile(path).ok()); // imported into itself once more
         QVERIFY(sink.warnings.isEmpty());
@@ -447,7 +457,9 @@ void TestFaults::labelFileIsNeverWritten()
     for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            events << QStringLiteral("%1 on %2").arg(event->mask, 0, 16).arg(event->len ? QFile::decodeName(event->name) : path);
+            events << QStringLiteral("%1 on %2")
+                          .arg(event->mask, 0, 16)
+                          .arg(event->len ? QFile::decodeName(event->name) : path);
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }

@@ -1,6 +1,6 @@
+#include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
-#include "RecordingSink.h"
 
 #include "app/EtikorView.h"
 #include "app/PrintController.h"
@@ -113,8 +113,8 @@ int PdfPageCount(const QString& pdf)
     process.start(QStringLiteral("pdfinfo"), {pdf});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -181,7 +181,9 @@ struct FileIds
 
 FileIds Ids(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return FileIds{st.st_ino, S_ISREG(st.st_mode)};
@@ -209,8 +211,7 @@ QByteArray Image(const LayoutSettings& s)
     for (float v : {s.m_nOffx, s.m_nOffy, s.m_idCx, s.m_idCy, s.m_idOffCx, s.m_idOffCy, s.m_pageCx, s.m_pageCy})
         bytes += FloatBytes(v);
     bytes += QByteArray::number(s.m_fontColor) + '|' + s.m_logfont.ToBytes() + '|' + s.m_strIDImg.toUtf8() + '|'
-             + s.m_strIDTitle.toUtf8() + '|' + s.m_imageRect.ToBytes() + s.m_titleRect.ToBytes()
-             + s.m_contextRect.ToBytes();
+        + s.m_strIDTitle.toUtf8() + '|' + s.m_imageRect.ToBytes() + s.m_titleRect.ToBytes() + s.m_contextRect.ToBytes();
     return bytes.toHex();
 }
 
@@ -317,7 +318,9 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     QVERIFY(QDir().mkpath(pngDir));
     const auto pattern = CSheetFilePattern::Parse(pngDir + QStringLiteral("/sheet%d.png"));
     QVERIFY(pattern);
-    QCOMPARE(ExportPngs(doc, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 30), exports);
+    QCOMPARE(ExportPngs(
+                 doc, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 30),
+             exports);
     QCOMPARE(sink.warnings.size(), (pdf ? 0 : 1) + (exports ? 0 : 1));
     QCOMPARE(QDir(pngDir).entryList(QDir::Files | QDir::Hidden).size(), exports ? pages : 0);
 }
@@ -366,8 +369,8 @@ void TestLyingSettings::lies_data()
     QTest::addColumn<bool>("exports");
 
     const auto same = [](const char* name, const QString& key, const QVariant& lie, const QVariant& sane) {
-        QTest::newRow(name) << QVariantMap{{key, lie}} << QVariantMap{{key, sane}} << true << true << true
-                            << kSanePages << true;
+        QTest::newRow(name) << QVariantMap{{key, lie}} << QVariantMap{{key, sane}} << true << true << true << kSanePages
+                            << true;
     };
     const auto lie = [](const char* name, const QVariantMap& values, bool screen, bool sheet, bool afterImport,
                         int pages, bool exports) {
@@ -448,8 +451,8 @@ void TestLyingSettings::lies_data()
     lie("title of 1 Mi characters", {{kTitle, QString(1 << 20, u'长')}}, true, true, true, kSanePages, true);
 
     // Logos that are no logos: the labels show without one.
-    for (const char* kind : {"directory", "text.png", "huge-header.png", "huge-header.bmp", "sparse.png",
-                             "sparse-header.bmp"})
+    for (const char* kind :
+         {"directory", "text.png", "huge-header.png", "huge-header.bmp", "sparse.png", "sparse-header.bmp"})
         same(qPrintable(QStringLiteral("logo: %1").arg(QLatin1String(kind))), kImagePath, QLatin1String(kind),
              QString());
 }
@@ -593,13 +596,16 @@ void TestLyingSettings::corruptProfile()
     if (kind == QLatin1String("directory") || kind.startsWith(QLatin1String("fifo"))) {
         // What is no file is left as it is, and nothing is put beside it.
         const QFileInfo info(path);
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(S_ISDIR(st.st_mode), kind == QLatin1String("directory"));
         QCOMPARE(S_ISFIFO(st.st_mode), kind != QLatin1String("directory"));
         QCOMPARE(info.isSymLink(), kind == QLatin1String("fifoLink"));
-        QCOMPARE(QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{info.fileName()});
+        QCOMPARE(
+            QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{info.fileName()});
         CSettingsAccessor::Bind(&m_profile->Store());
         return;
     }
@@ -632,7 +638,8 @@ void TestLyingSettings::saveReplacesProfileInOneStep()
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                                IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE) >= 0);
+                                IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE)
+            >= 0);
 
     LayoutSettings second = first;
     second.m_strIDTitle = QString(30000, u'新');

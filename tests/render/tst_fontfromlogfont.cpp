@@ -73,10 +73,7 @@ void TestFontFromLogFont::initTestCase()
     QGuiApplication::setFont(appFont);
 }
 
-void TestFontFromLogFont::cleanupTestCase()
-{
-    QGuiApplication::setFont(m_savedAppFont);
-}
+void TestFontFromLogFont::cleanupTestCase() { QGuiApplication::setFont(m_savedAppFont); }
 
 void TestFontFromLogFont::characterHeight_data()
 {

@@ -205,8 +205,8 @@ void TestLabelText::longLineIsCutNotWrapped()
 
     QVERIFY(!HasInk(image, QRect(rect.right() + 1, 0, image.width(), image.height()), kWhite));
     QVERIFY(HasInk(image, QRect(rect.right() - 4, rect.top(), 5, metrics.height()), kWhite));
-    QVERIFY(!HasInk(image, QRect(rect.left(), rect.top() + metrics.height(), rect.width(), 2 * metrics.height()),
-                    kWhite));
+    QVERIFY(
+        !HasInk(image, QRect(rect.left(), rect.top() + metrics.height(), rect.width(), 2 * metrics.height()), kWhite));
 }
 
 void TestLabelText::veryLongLineDrawsAsWhole_data()
@@ -474,7 +474,7 @@ void TestLabelText::repeatedTextDrawsAlike_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Qt::LayoutDirection>("direction"); // the painter's
-    QTest::addColumn<bool>("fontLines"); // a font underlined and struck out
+    QTest::addColumn<bool>("fontLines");                // a font underlined and struck out
 
     // Texts no other test draws, so the first draw here is a fresh one.
     const Qt::LayoutDirection none = Qt::LayoutDirectionAuto;

@@ -91,10 +91,8 @@ void TestPdfTextMap::looksAsLaidOut()
     if (differing * 100 > ink) {
         expected.save(QDir::temp().filePath(QStringLiteral("pdftextmap-expected.png")));
         actual.save(QDir::temp().filePath(QStringLiteral("pdftextmap-actual.png")));
-        QFAIL(qPrintable(QStringLiteral("%1 of %2 ink pixels differ; images in %3")
-                             .arg(differing)
-                             .arg(ink)
-                             .arg(QDir::tempPath())));
+        QFAIL(qPrintable(
+            QStringLiteral("%1 of %2 ink pixels differ; images in %3").arg(differing).arg(ink).arg(QDir::tempPath())));
     }
 }
 

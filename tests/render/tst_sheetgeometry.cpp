@@ -107,14 +107,14 @@ void TestSheetGeometry::labelRects_data()
     QTest::addColumn<QRect>("expected");
 
     // Text rectangles as left, top, right, bottom: right and bottom exclusive.
-    QTest::newRow("title {2,1,40,6} at (0,0)") << 0 << 0 << LabelRect{2, 1, 40, 6} << true
-                                               << QRect(QPoint(7, 3), QPoint(157, 24));
-    QTest::newRow("image {1,1,20,20} at (298,97)") << 298 << 97 << LabelRect{1, 1, 20, 20} << false
-                                                   << QRect(301, 100, 75, 75);
-    QTest::newRow("content {2.5,10,70,12} at (298,97)") << 298 << 97 << LabelRect{2.5, 10, 70, 12} << true
-                                                        << QRect(QPoint(307, 134), QPoint(570, 178));
-    QTest::newRow("negative position inside the slot") << 100 << 100 << LabelRect{-2, -1, 10, 10} << false
-                                                        << QRect(92, 96, 37, 37);
+    QTest::newRow("title {2,1,40,6} at (0,0)")
+        << 0 << 0 << LabelRect{2, 1, 40, 6} << true << QRect(QPoint(7, 3), QPoint(157, 24));
+    QTest::newRow("image {1,1,20,20} at (298,97)")
+        << 298 << 97 << LabelRect{1, 1, 20, 20} << false << QRect(301, 100, 75, 75);
+    QTest::newRow("content {2.5,10,70,12} at (298,97)")
+        << 298 << 97 << LabelRect{2.5, 10, 70, 12} << true << QRect(QPoint(307, 134), QPoint(570, 178));
+    QTest::newRow("negative position inside the slot")
+        << 100 << 100 << LabelRect{-2, -1, 10, 10} << false << QRect(92, 96, 37, 37);
 }
 
 void TestSheetGeometry::labelRects()
@@ -162,7 +162,6 @@ void TestSheetGeometry::scrollExtent()
     QCOMPARE(ScrollExtentHeight(10, -215, scale), 0);
     QCOMPARE(ScrollExtentHeight(10, std::numeric_limits<float>::quiet_NaN(), scale), 0);
 }
-
 
 QTEST_GUILESS_MAIN(TestSheetGeometry)
 #include "tst_sheetgeometry.moc"

@@ -119,7 +119,11 @@ void TestSheetPainter::Check(const QImage& image, int x, int y, QRgb expected)
         const QString path = QDir::temp().filePath(QStringLiteral("etikor-%1.png").arg(QTest::currentTestFunction()));
         image.save(path);
         QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4; image saved as %5")
-                             .arg(x).arg(y).arg(actual, 8, 16).arg(expected | 0xFF000000u, 8, 16).arg(path)));
+                             .arg(x)
+                             .arg(y)
+                             .arg(actual, 8, 16)
+                             .arg(expected | 0xFF000000u, 8, 16)
+                             .arg(path)));
     }
 }
 
@@ -257,7 +261,7 @@ void TestSheetPainter::missingLogoStillDrawsText()
 
     QImage image = PaintScreen(300, 120, 0);
     QVERIFY(!InkBounds(image, QRect(QPoint(7, 3), QPoint(157, 24))).isEmpty()); // the title
-    QVERIFY(InkBounds(image, QRect(0, 25, 300, 95)).isEmpty()); // nothing else
+    QVERIFY(InkBounds(image, QRect(0, 25, 300, 95)).isEmpty());                 // nothing else
 }
 
 void TestSheetPainter::textCoversLogoWithWhite()

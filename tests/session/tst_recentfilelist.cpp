@@ -98,7 +98,7 @@ void TestRecentFileList::keepsFourNewest()
     for (int n = 1; n <= 5; ++n)
         list.Add(QStringLiteral("/data/标签 %1.etk").arg(n));
 
-    const QStringList expected {"/data/标签 5.etk", "/data/标签 4.etk", "/data/标签 3.etk", "/data/标签 2.etk"};
+    const QStringList expected{"/data/标签 5.etk", "/data/标签 4.etk", "/data/标签 3.etk", "/data/标签 2.etk"};
     QCOMPARE(list.Entries(), expected);
     QVERIFY(!list.IsEmpty());
     QCOMPARE(StoredOnDisk(m_profile->FilePath()), PaddedToFive(expected));
@@ -109,15 +109,15 @@ void TestRecentFileList::addExisting_data()
     QTest::addColumn<QStringList>("added"); // in order, the last one being the one under test
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("moves to the front") << QStringList {"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/a.etk"}
-                                        << QStringList {"/d/a.etk", "/d/c.etk", "/d/b.etk"};
-    QTest::newRow("already first") << QStringList {"/d/a.etk", "/d/b.etk", "/d/b.etk"}
-                                   << QStringList {"/d/b.etk", "/d/a.etk"};
-    QTest::newRow("oldest of four") << QStringList {"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/d.etk", "/d/a.etk"}
-                                    << QStringList {"/d/a.etk", "/d/d.etk", "/d/c.etk", "/d/b.etk"};
-    QTest::newRow("other spelling") << QStringList {"/d/a.etk", "/d/b.etk", "/d/x/.././/a.etk"}
-                                    << QStringList {"/d/a.etk", "/d/b.etk"};
-    QTest::newRow("case differs") << QStringList {"/d/a.etk", "/d/A.etk"} << QStringList {"/d/A.etk", "/d/a.etk"};
+    QTest::newRow("moves to the front") << QStringList{"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/a.etk"}
+                                        << QStringList{"/d/a.etk", "/d/c.etk", "/d/b.etk"};
+    QTest::newRow("already first") << QStringList{"/d/a.etk", "/d/b.etk", "/d/b.etk"}
+                                   << QStringList{"/d/b.etk", "/d/a.etk"};
+    QTest::newRow("oldest of four") << QStringList{"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/d.etk", "/d/a.etk"}
+                                    << QStringList{"/d/a.etk", "/d/d.etk", "/d/c.etk", "/d/b.etk"};
+    QTest::newRow("other spelling") << QStringList{"/d/a.etk", "/d/b.etk", "/d/x/.././/a.etk"}
+                                    << QStringList{"/d/a.etk", "/d/b.etk"};
+    QTest::newRow("case differs") << QStringList{"/d/a.etk", "/d/A.etk"} << QStringList{"/d/A.etk", "/d/a.etk"};
 }
 
 void TestRecentFileList::addExisting()
@@ -138,13 +138,13 @@ void TestRecentFileList::relativePathStoredAbsolute()
     list.Add(QStringLiteral("/d/b.etk"));
     list.Add(QStringLiteral("sub/../a.etk"));
     const QString absolute = QDir::currentPath() + QStringLiteral("/a.etk");
-    QCOMPARE(list.Entries(), (QStringList {absolute, "/d/b.etk"}));
+    QCOMPARE(list.Entries(), (QStringList{absolute, "/d/b.etk"}));
     QCOMPARE(StoredOnDisk(m_profile->FilePath()), PaddedToFive({absolute, "/d/b.etk"}));
 
     // The relative spelling names the stored file.
     list.Add(QStringLiteral("/d/b.etk"));
     list.Add(QStringLiteral("./a.etk"));
-    QCOMPARE(list.Entries(), (QStringList {absolute, "/d/b.etk"}));
+    QCOMPARE(list.Entries(), (QStringList{absolute, "/d/b.etk"}));
 }
 
 void TestRecentFileList::loadReadsWhatWasStored()
@@ -171,12 +171,12 @@ void TestRecentFileList::loadSkipsGaps_data()
     QTest::addColumn<QStringList>("stored"); // "FileN=value"
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("File1 and File3") << QStringList {"File1=/d/a.etk", "File3=/d/c.etk"}
-                                     << QStringList {"/d/a.etk", "/d/c.etk"};
-    QTest::newRow("empty File1") << QStringList {"File1=", "File2=/d/b.etk", "File4=/d/d.etk"}
-                                 << QStringList {"/d/b.etk", "/d/d.etk"};
+    QTest::newRow("File1 and File3") << QStringList{"File1=/d/a.etk", "File3=/d/c.etk"}
+                                     << QStringList{"/d/a.etk", "/d/c.etk"};
+    QTest::newRow("empty File1") << QStringList{"File1=", "File2=/d/b.etk", "File4=/d/d.etk"}
+                                 << QStringList{"/d/b.etk", "/d/d.etk"};
     QTest::newRow("File5 is beyond the list")
-        << QStringList {"File2=/d/b.etk", "File5=/d/e.etk"} << QStringList {"/d/b.etk"};
+        << QStringList{"File2=/d/b.etk", "File5=/d/e.etk"} << QStringList{"/d/b.etk"};
 }
 
 void TestRecentFileList::loadSkipsGaps()
@@ -204,11 +204,11 @@ void TestRecentFileList::removeRewritesValues()
 
     list.Remove(4);
     list.Remove(-1);
-    const QStringList all {"/d/d.etk", "/d/c.etk", "/d/b.etk", "/d/a.etk"};
+    const QStringList all{"/d/d.etk", "/d/c.etk", "/d/b.etk", "/d/a.etk"};
     QCOMPARE(list.Entries(), all);
 
     list.Remove(1);
-    const QStringList expected {"/d/d.etk", "/d/b.etk", "/d/a.etk"};
+    const QStringList expected{"/d/d.etk", "/d/b.etk", "/d/a.etk"};
     QCOMPARE(list.Entries(), expected);
     // File4 must not keep the old oldest entry.
     QCOMPARE(StoredOnDisk(m_profile->FilePath()), PaddedToFive(expected));
@@ -227,16 +227,16 @@ void TestRecentFileList::menuText_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("in the current directory") << QStringList {"<cwd>/标签.etk"} << 0 << QStringLiteral("&1 标签.etk");
-    QTest::newRow("elsewhere") << QStringList {"/d/标签 1.etk"} << 0 << QStringLiteral("&1 /d/标签 1.etk");
+    QTest::newRow("in the current directory") << QStringList{"<cwd>/标签.etk"} << 0 << QStringLiteral("&1 标签.etk");
+    QTest::newRow("elsewhere") << QStringList{"/d/标签 1.etk"} << 0 << QStringLiteral("&1 /d/标签 1.etk");
     QTest::newRow("below the current directory")
-        << QStringList {"<cwd>/sub/a.etk"} << 0 << QStringLiteral("&1 <cwd>/sub/a.etk");
-    QTest::newRow("ampersand doubled") << QStringList {"/d/R&D.etk"} << 0 << QStringLiteral("&1 /d/R&&D.etk");
+        << QStringList{"<cwd>/sub/a.etk"} << 0 << QStringLiteral("&1 <cwd>/sub/a.etk");
+    QTest::newRow("ampersand doubled") << QStringList{"/d/R&D.etk"} << 0 << QStringLiteral("&1 /d/R&&D.etk");
     QTest::newRow("ampersand in the current directory")
-        << QStringList {"<cwd>/R&D.etk"} << 0 << QStringLiteral("&1 R&&D.etk");
-    QTest::newRow("fourth entry") << QStringList {"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/d.etk"} << 3
+        << QStringList{"<cwd>/R&D.etk"} << 0 << QStringLiteral("&1 R&&D.etk");
+    QTest::newRow("fourth entry") << QStringList{"/d/a.etk", "/d/b.etk", "/d/c.etk", "/d/d.etk"} << 3
                                   << QStringLiteral("&4 /d/a.etk");
-    QTest::newRow("out of range") << QStringList {"/d/a.etk"} << 1 << QString();
+    QTest::newRow("out of range") << QStringList{"/d/a.etk"} << 1 << QString();
 }
 
 void TestRecentFileList::menuText()

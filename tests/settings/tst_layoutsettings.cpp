@@ -20,7 +20,6 @@
 #include <limits>
 #include <memory>
 
-
 Q_DECLARE_METATYPE(LayoutSettings)
 Q_DECLARE_METATYPE(LabelRect)
 
@@ -56,10 +55,10 @@ namespace {
 
 const QString kSection = QStringLiteral("SettingsDlg");
 
-const char* const kFloatKeys[] = {"m_nOffx", "m_nOffy", "m_idCx", "m_idCy",
+const char* const kFloatKeys[] = {"m_nOffx",   "m_nOffy",   "m_idCx",   "m_idCy",
                                   "m_idOffCx", "m_idOffCy", "m_pageCx", "m_pageCy"};
 constexpr float LayoutSettings::*kFloatFields[] = {
-    &LayoutSettings::m_nOffx, &LayoutSettings::m_nOffy, &LayoutSettings::m_idCx, &LayoutSettings::m_idCy,
+    &LayoutSettings::m_nOffx,   &LayoutSettings::m_nOffy,   &LayoutSettings::m_idCx,   &LayoutSettings::m_idCy,
     &LayoutSettings::m_idOffCx, &LayoutSettings::m_idOffCy, &LayoutSettings::m_pageCx, &LayoutSettings::m_pageCy};
 constexpr float kFloatDefaults[] = {0, 0, 77, 25, 2, 1, 157, 215};
 
@@ -95,8 +94,6 @@ QByteArray Pattern(int size)
         bytes[i] = char(i + 1);
     return bytes;
 }
-
-
 
 // The record as read from a copy of the profile file: the copy's own store
 // has to parse the bytes on disk (one on the same path would share Qt's
@@ -161,7 +158,8 @@ void TestLayoutSettings::keysMapToFields()
 {
     CProfileStore& store = m_profile->Store();
     for (size_t i = 0; i < std::size(kFloatKeys); ++i)
-        store.WriteProfileBinary(kSection, QLatin1String(kFloatKeys[i]), LittleEndian32(std::bit_cast<std::uint32_t>(float(i) + 10.5f)));
+        store.WriteProfileBinary(kSection, QLatin1String(kFloatKeys[i]),
+                                 LittleEndian32(std::bit_cast<std::uint32_t>(float(i) + 10.5f)));
     store.WriteProfileInt(kSection, QStringLiteral("m_fontColor"), 0x123456);
     QByteArray font(92, '\0');
     font[0] = char(0xEC); // lfHeight -20
@@ -242,9 +240,7 @@ void TestLayoutSettings::logFontSizes()
 void TestLayoutSettings::logFontLayout()
 {
     QByteArray image(92, '\0');
-    auto put32 = [&image](int offset, std::int32_t value) {
-        qToLittleEndian(value, image.data() + offset);
-    };
+    auto put32 = [&image](int offset, std::int32_t value) { qToLittleEndian(value, image.data() + offset); };
     put32(0, -16);  // lfHeight
     put32(4, 7);    // lfWidth
     put32(8, 900);  // lfEscapement
@@ -347,7 +343,7 @@ void TestLayoutSettings::saveLoadRoundTrip_data()
     extremes.m_strIDTitle = QString(); // saved empty, so no longer the default
     extremes.m_imageRect = {0.1, -0.0, std::numeric_limits<double>::denorm_min(), 1e300};
     extremes.m_titleRect = {std::bit_cast<double>(0x7FF8000000012345ull), -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::max(), -1e-300};
+                            std::numeric_limits<double>::max(), -1e-300};
     extremes.m_contextRect = {5, 6, 70, 20};
     QTest::newRow("extremes numbers, empty title") << extremes;
 
@@ -362,8 +358,8 @@ void TestLayoutSettings::saveLoadRoundTrip_data()
     syntax.m_logfont.SetFaceName(QStringLiteral("a=b; \"c\"\\d,\n"));
     syntax.m_strIDImg = QStringLiteral("C:\\标签\\图 1, 2.png");
     syntax.m_strIDTitle = QStringLiteral("  k71 张, \"x\"; y=z \\ @ ");
-    syntax.m_imageRect = {std::bit_cast<double>(0x0A0D225C293D3B00ull), std::bit_cast<double>(0x00000000000A0D0Aull),
-                          1, 2};
+    syntax.m_imageRect = {std::bit_cast<double>(0x0A0D225C293D3B00ull), std::bit_cast<double>(0x00000000000A0D0Aull), 1,
+                          2};
     QTest::newRow("bytes and text shaped like INI syntax") << syntax;
 }
 
@@ -396,8 +392,8 @@ void TestLayoutSettings::saveWritesAllKeys()
     }
     std::sort(keys.begin(), keys.end());
     const QList<QByteArray> expected = {"ContextRect", "ImageRect", "TitleRect", "m_fontColor", "m_idCx",
-                                        "m_idCy", "m_idOffCx", "m_idOffCy", "m_logfont", "m_nOffx",
-                                        "m_nOffy", "m_pageCx", "m_pageCy", "m_strIDImg", "m_strIDTitle"};
+                                        "m_idCy",      "m_idOffCx", "m_idOffCy", "m_logfont",   "m_nOffx",
+                                        "m_nOffy",     "m_pageCx",  "m_pageCy",  "m_strIDImg",  "m_strIDTitle"};
     QCOMPARE(keys, expected);
     QVERIFY(lines.contains("m_fontColor=16777215"));
     QVERIFY(lines.contains("m_strIDTitle=k71 \xe5\xbc\xa0"));
@@ -419,7 +415,8 @@ void TestLayoutSettings::handEditedValues_data()
     QTest::newRow("colour -1") << QByteArray("m_fontColor=-1") << "m_fontColor" << QVariant(0xFFFFFFFFu);
     QTest::newRow("colour as word") << QByteArray("m_fontColor=abc") << "m_fontColor" << QVariant(0u);
     QTest::newRow("colour as bytes") << QByteArray("m_fontColor=@ByteArray(1)") << "m_fontColor" << QVariant(0u);
-    QTest::newRow("title as text") << QByteArray("m_strIDTitle=Hand") << "m_strIDTitle" << QVariant(QStringLiteral("Hand"));
+    QTest::newRow("title as text") << QByteArray("m_strIDTitle=Hand") << "m_strIDTitle"
+                                   << QVariant(QStringLiteral("Hand"));
     QTest::newRow("title empty") << QByteArray("m_strIDTitle=") << "m_strIDTitle" << QVariant(QString(""));
     QTest::newRow("title as bytes") << QByteArray("m_strIDTitle=@ByteArray(x)") << "m_strIDTitle" << QVariant(title);
     QTest::newRow("image path as bytes") << QByteArray("m_strIDImg=@ByteArray(/a.png)") << "m_strIDImg"

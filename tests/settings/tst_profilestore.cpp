@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-
 class TestProfileStore : public QObject
 {
     Q_OBJECT
@@ -48,8 +47,6 @@ const QString kSection = QStringLiteral("SettingsDlg");
 const QString kKey = QStringLiteral("k");
 constexpr int kIntDefault = -7;
 const QString kStringDefault = QStringLiteral("dflt");
-
-
 
 void CheckGetters(const CProfileStore& store, int expectedInt, const QString& expectedString,
                   const QByteArray& expectedBinary)
@@ -125,18 +122,17 @@ void TestProfileStore::writeThenRead_data()
                                   << QByteArray("k=16777215");
     QTest::newRow("numeric string") << "string" << QVariant(QStringLiteral("12")) << 12 << "12" << none << none;
     QTest::newRow("empty string") << "string" << QVariant(QString()) << kIntDefault << "" << none << none;
-    QTest::newRow("string with comma and quotes")
-        << "string" << QVariant(QStringLiteral(" a, \"b\"; c=d \\ ")) << kIntDefault << " a, \"b\"; c=d \\ " << none
-        << none;
-    QTest::newRow("string that looks like bytes") << "string" << QVariant(QStringLiteral("@ByteArray(x)"))
-                                                  << kIntDefault << "@ByteArray(x)" << none << none;
+    QTest::newRow("string with comma and quotes") << "string" << QVariant(QStringLiteral(" a, \"b\"; c=d \\ "))
+                                                  << kIntDefault << " a, \"b\"; c=d \\ " << none << none;
+    QTest::newRow("string that looks like bytes")
+        << "string" << QVariant(QStringLiteral("@ByteArray(x)")) << kIntDefault << "@ByteArray(x)" << none << none;
     QTest::newRow("Chinese string") << "string" << QVariant(QStringLiteral("标签 张")) << kIntDefault
                                     << QStringLiteral("标签 张") << none << none;
     const QByteArray awkward("\0\n\r\"=;,)\\\xff 12", 13);
-    QTest::newRow("bytes needing escapes") << "binary" << QVariant(awkward) << kIntDefault << kStringDefault
-                                           << awkward << none;
-    QTest::newRow("digits as bytes are no int") << "binary" << QVariant(QByteArray("42")) << kIntDefault
-                                                << kStringDefault << QByteArray("42") << none;
+    QTest::newRow("bytes needing escapes")
+        << "binary" << QVariant(awkward) << kIntDefault << kStringDefault << awkward << none;
+    QTest::newRow("digits as bytes are no int")
+        << "binary" << QVariant(QByteArray("42")) << kIntDefault << kStringDefault << QByteArray("42") << none;
 }
 
 void TestProfileStore::writeThenRead()
