@@ -31,7 +31,6 @@ public:
     [[nodiscard]] int ExitCode() const { return m_exitCode; }
     [[nodiscard]] CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     [[nodiscard]] CDocManager* DocManager() const { return m_documents.get(); }
-    [[nodiscard]] const CCommandLineInfo& CommandLine() const { return m_commandLine; }
 
     // The command a stored appearance names, as the main window read it.
     [[nodiscard]] int Appearance() const;
