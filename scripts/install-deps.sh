@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev libsimde-dev
   python3
   poppler-utils
+  cups cups-client cups-filters cups-ipp-utils ghostscript libcups2-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   xvfb xauth xdotool x11-apps
