@@ -28,6 +28,7 @@ constexpr int PaperLabelSettings = 32772;
 constexpr int ImportLabels = 32773;
 constexpr int Instructions = 32774;
 constexpr int StandardQuotes = 32775;
+constexpr int CalibratePrinter = 32776;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

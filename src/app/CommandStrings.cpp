@@ -14,6 +14,7 @@ CommandStrings CommandStrings::For(int command)
         {CommandId::FileSave, QStringLiteral("保存活动文档\n保存")},
         {CommandId::FileSaveAs, QStringLiteral("用新名称保存活动文档\n另存为")},
         {CommandId::FilePrintSetup, QStringLiteral("更改打印机选项和打印选项\n打印设置")},
+        {CommandId::CalibratePrinter, QStringLiteral("按打印机修正标签的位置和大小，并打印校准页\n打印机校准")},
         {CommandId::FilePrint, QStringLiteral("打印活动文档\n打印")},
         {CommandId::FilePrintPreview, QStringLiteral("显示整页\n打印预览")},
         {CommandId::EditCopy, QStringLiteral("复制所选内容，将其放入剪贴板\n复制")},

@@ -128,6 +128,7 @@ void CMainFrame::CreateCommands()
             m_print->OnFilePrintPreview(*document);
     });
     m_commands->SetHandler(FilePrintSetup, [this] { m_print->OnFilePrintSetup(); });
+    m_commands->SetHandler(CalibratePrinter, [this] { m_print->OnPrinterCalibration(); });
     m_commands->SetHandler(AppExit, [this] { close(); });
     m_commands->SetHandler(NextPane, [this] { m_mdiArea->activateNextSubWindow(); });
     m_commands->SetHandler(PrevPane, [this] { m_mdiArea->activatePreviousSubWindow(); });

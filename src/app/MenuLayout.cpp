@@ -41,6 +41,10 @@ MenuItem NewItem() { return MenuItem::Command(CommandId::FileNew, QStringLiteral
 MenuItem OpenItem() { return MenuItem::Command(CommandId::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O")); }
 MenuItem CloseItem() { return MenuItem::Command(CommandId::FileClose, QStringLiteral("关闭(&C)")); }
 MenuItem PrintSetupItem() { return MenuItem::Command(CommandId::FilePrintSetup, QStringLiteral("打印设置(&R)...")); }
+MenuItem CalibrationItem()
+{
+    return MenuItem::Command(CommandId::CalibratePrinter, QStringLiteral("打印机校准(&B)..."));
+}
 MenuItem RecentItem() { return MenuItem::Command(CommandId::FileMruFirst, CRecentFileList::kPlaceholder); }
 MenuItem ExitItem() { return MenuItem::Command(CommandId::AppExit, QStringLiteral("退出(&X)")); }
 
@@ -56,6 +60,7 @@ const QList<MenuItem>& NoDocument()
                             CloseItem(),
                             MenuItem::Separator(),
                             PrintSetupItem(),
+                            CalibrationItem(),
                             MenuItem::Separator(),
                             RecentItem(),
                             MenuItem::Separator(),
@@ -83,6 +88,7 @@ const QList<MenuItem>& Document()
                             MenuItem::Command(CommandId::FilePrint, QStringLiteral("打印(&P)...\tCtrl+P")),
                             MenuItem::Command(CommandId::FilePrintPreview, QStringLiteral("打印预览(&V)")),
                             PrintSetupItem(),
+                            CalibrationItem(),
                             MenuItem::Separator(),
                             RecentItem(),
                             MenuItem::Separator(),

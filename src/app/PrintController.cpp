@@ -1,23 +1,41 @@
 #include "app/PrintController.h"
 
-#include "app/EtikorView.h"
-#include "core/MessageSink.h"
+#include "dialogs/CalibrationDlg.h"
+#include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "render/CalibrationPage.h"
 #include "render/SheetPainter.h"
+#include "settings/LayoutSettings.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QPaintEngine>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+
+namespace {
+
+// A job shorter than this shows no progress window.
+constexpr int kProgressDelayMs = 500;
+
+PaintPage SheetPages(const CEtikorDoc& document, const SheetPlan& plan)
+{
+    return [sheets = CSheetPainter(document, plan)](QPainter& painter, int page) {
+        sheets.PaintSheet(painter, page - 1);
+    };
+}
+
+} // namespace
 
 CPrintController::CPrintController(QWidget* parent)
     : QObject(parent), m_parent(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -26,104 +44,117 @@ CPrintController::CPrintController(QWidget* parent)
 
 CPrintController::~CPrintController() = default;
 
-int CPrintController::PageCount(const CEtikorDoc& document)
+int CPrintController::PageCount(const CEtikorDoc& document, const SheetPlan& plan)
 {
-    return int(std::min<std::int64_t>(SheetCount(document), INT_MAX));
+    return int(std::min<std::int64_t>(SheetCount(document, plan), INT_MAX));
 }
 
-QString CPrintController::PrinterLabel(const QPrinter& printer)
+void CPrintController::UseSheetPaper(QPrinter& printer)
 {
-    const QString file = printer.outputFileName();
-    return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
-}
-
-// Qt's PDF engine does not look at its own writes, so a PDF file cut short
-// by a full disk or a size limit would pass for printed: a whole PDF ends
-// with its end-of-file mark. Anything but a PDF written to a regular file
-// passes.
-static bool PdfFileComplete(const QPrinter& printer)
-{
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
-        return true;
-    QFile file(printer.outputFileName());
-    const QFileInfo info(file);
-    if (!info.isFile())
-        return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 || !file.seek(std::max<qint64>(0, file.size() - 64)))
-        return false;
-    return file.readAll().contains("%%EOF");
+    const float width = ReadLayoutFloat(LayoutKeys::kPageCx);
+    const float height = ReadLayoutFloat(LayoutKeys::kPageCy);
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
+        return; // the printer keeps its own paper
+    // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
+    printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    printer.setPageOrientation(QPageLayout::Portrait);
 }
 
 bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
-                                  const QPageRanges& only)
+                                  const QPageRanges& only, const SheetPlan& plan, const PrintProgress& progress)
 {
-    const int last = PageCount(document);
-    from = std::clamp(from, 1, last);
-    to = std::clamp(to, from, last);
-
-    const auto failedOn = [&printer](int page) {
-        Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(PrinterLabel(printer)).arg(page));
-        return false;
-    };
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(PrinterLabel(printer)));
-        return false;
-    }
-    const CSheetPainter sheets(document);
-    int painted = 0;
-    for (int page = from; page <= to; ++page) {
-        if (!only.isEmpty() && !only.contains(page))
-            continue;
-        // A failed write (a full disk) shows here first, as the previous page goes out.
-        if (painted != 0 && !printer.newPage())
-            return failedOn(page);
-        painted = page;
-        sheets.PaintSheet(painter, page - 1);
-    }
-    // The last page goes out only when the job ends.
-    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(printer))
-        return failedOn(std::max(painted, from));
-    return true;
+    const int last = PageCount(document, plan);
+    PageChoice pages;
+    pages.from = std::clamp(from, 1, last);
+    pages.to = std::clamp(to, pages.from, last);
+    pages.only = only;
+    if (TargetOf(printer) != PrinterTarget::Preview)
+        printer.setDocName(document.GetTitle());
+    return RunPrinterJob(printer, pages, SheetPages(document, plan), CalibrationFor(printer), progress);
 }
 
-bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document)
+bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetPlan& plan,
+                                        const PrintProgress& progress)
 {
-    const int pages = PageCount(document);
+    const int pages = PageCount(document, plan);
     if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
-        return PrintPages(printer, document, 1, pages);
+        return PrintPages(printer, document, 1, pages, {}, plan, progress);
     // "1,3" is pages 1 and 3, not 1 to 3.
     return PrintPages(printer, document, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()),
-                      printer.pageRanges());
+                      printer.pageRanges(), plan, progress);
+}
+
+PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
+{
+    auto dialog = std::make_shared<QProgressDialog>(m_parent);
+    dialog->setWindowTitle(QStringLiteral("打印"));
+    dialog->setCancelButtonText(QStringLiteral("取消"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(kProgressDelayMs);
+    dialog->setAutoClose(true);
+    const QString title = document.GetTitle();
+    return [dialog, title](int done, int total) {
+        if (dialog->maximum() != total)
+            dialog->setRange(0, total);
+        dialog->setLabelText(QStringLiteral("正在打印“%1”：第 %2 / %3 张").arg(title).arg(done).arg(total));
+        // Also lets the window repaint and the cancel button be pressed.
+        dialog->setValue(done);
+        return !dialog->wasCanceled();
+    };
 }
 
 void CPrintController::OnFilePrint(CEtikorDoc& document)
 {
-    // The whole count goes to the dialog, however many sheets there are.
-    const int pages = PageCount(document);
+    UseSheetPaper(*m_printer);
     QPrintDialog dialog(m_printer.get(), m_parent);
-    dialog.setMinMax(1, pages);
-    dialog.setFromTo(1, pages);
+    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    panel->setWindowTitle(kPlanTabTitle);
+    dialog.setOptionTabs({panel});
+    // The whole count goes to the dialog, however many sheets there are; it
+    // follows the plan as the user changes it.
+    const auto setPages = [&dialog, &document](const SheetPlan& plan) {
+        const int pages = PageCount(document, plan);
+        dialog.setMinMax(1, pages);
+        dialog.setFromTo(1, pages);
+    };
+    setPages(m_plan);
+    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, setPages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (UserDialogs::RunPrintDialog(dialog) == QDialog::Accepted)
-        PrintChosenPages(*m_printer, document);
+    if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
+        return;
+    m_plan = panel->Plan();
+    PrintChosenPages(*m_printer, document, m_plan, ProgressWindow(document));
 }
 
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
+    UseSheetPaper(*m_printer);
     QPrintPreviewDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* printer) {
-        // The preview itself draws into pictures and shows every page; any
-        // other engine is its Print button, after its own print dialog chose
+    // The plan sits in the preview's tool bar; the pages follow it at once.
+    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    if (auto* toolBar = dialog.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        toolBar->addWidget(panel);
+    } else {
+        panel->setParent(&dialog);
+    }
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, preview](const SheetPlan& plan) {
+        m_plan = plan;
+        if (preview)
+            preview->updatePreview();
+    });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &document](QPrinter* printer) {
+        // The preview itself draws into pictures and shows every page; a
+        // print target is its Print button, after its own print dialog chose
         // the pages.
-        const QPaintEngine* engine = printer->paintEngine();
-        if (engine && engine->type() == QPaintEngine::Picture)
-            PrintPages(*printer, document, 1, PageCount(document));
+        if (TargetOf(*printer) == PrinterTarget::Preview)
+            PrintPages(*printer, document, 1, PageCount(document, m_plan), {}, m_plan);
         else
-            PrintChosenPages(*printer, document);
+            PrintChosenPages(*printer, document, m_plan, ProgressWindow(document));
     });
     UserDialogs::RunPreview(dialog);
 }
@@ -132,6 +163,7 @@ void CPrintController::OnFilePrintSetup()
 {
     // Qt has no dialog that only chooses a printer; the print dialog does,
     // and here its choice is kept rather than printed.
+    UseSheetPaper(*m_printer);
     QPrintDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(kPrintSetupTitle);
     // It prints nothing, so its button must not say so.
@@ -147,5 +179,44 @@ void CPrintController::OnFilePrintSetup()
 
 bool CPrintController::PrintDirect(CEtikorDoc& document)
 {
-    return PrintPages(*m_printer, document, 1, PageCount(document));
+    UseSheetPaper(*m_printer);
+    return PrintPages(*m_printer, document, 1, PageCount(document, m_plan), {}, m_plan);
+}
+
+void CPrintController::OnPrinterCalibration()
+{
+    CCalibrationDlg dialog(QPrinterInfo::availablePrinterNames(), m_printer->printerName(), m_parent);
+    connect(&dialog, &CCalibrationDlg::PrintPageRequested, this, &CPrintController::PrintCalibrationPage);
+    connect(&dialog, &CCalibrationDlg::PreviewPageRequested, this, &CPrintController::PreviewCalibrationPage);
+    UserDialogs::RunDialog(dialog);
+}
+
+bool CPrintController::PrintCalibrationPage(const QString& printerName, const PrinterCalibration& calibration)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    UseSheetPaper(printer);
+    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
+    const PaintPage paint = [&printer, &calibration](QPainter& painter, int) {
+        PaintCalibrationPage(painter, printer.pageLayout(), printer.printerName(), calibration);
+    };
+    return RunPrinterJob(printer, PageChoice{}, paint, calibration);
+}
+
+void CPrintController::PreviewCalibrationPage(const QString& printerName, const PrinterCalibration& calibration)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    UseSheetPaper(printer);
+    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
+    QPrintPreviewDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("打印预览 - 打印机校准 - %1").arg(printerName));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&calibration](QPrinter* target) {
+        const PaintPage paint = [target, &calibration](QPainter& painter, int) {
+            PaintCalibrationPage(painter, target->pageLayout(), target->printerName(), calibration);
+        };
+        // The page shows the values being tried, stored or not.
+        RunPrinterJob(*target, PageChoice{}, paint, calibration);
+    });
+    UserDialogs::RunPreview(dialog);
 }

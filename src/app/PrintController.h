@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/PrinterJob.h"
+#include "labels/SheetPlan.h"
+
 #include <QObject>
 #include <QPageRanges>
 #include <QPrinter>
@@ -10,50 +13,73 @@ class CEtikorDoc;
 class QWidget;
 
 // Printing: one sheet on each page, painted by the shared sheet painter at
-// the printer's resolution from the top-left corner of the printable area.
-// Holds the printer of the run: what print set-up chooses, later prints and
-// previews use.
+// the printer's resolution from the top-left corner of the printable area,
+// moved and scaled by the printer's calibration. Holds the printer of the
+// run (what print set-up chooses, later prints and previews use) and the
+// plan chosen for this run (start cell, copies of each label), which the
+// print dialog and the preview offer.
 class CPrintController : public QObject
 {
     Q_OBJECT
 
 public:
     static inline const QString kPrintSetupTitle = QStringLiteral("打印设置");
+    static inline const QString kPlanTabTitle = QStringLiteral("标签");
 
     explicit CPrintController(QWidget* parent = nullptr);
     ~CPrintController() override;
 
     [[nodiscard]] QPrinter& Printer() { return *m_printer; }
 
-    // The pages a document prints: one per sheet, and one blank page when it
-    // has no labels. Larger than an int can count is cut to the int's range.
-    [[nodiscard]] static int PageCount(const CEtikorDoc& document);
+    // The plan of this run's prints and previews.
+    [[nodiscard]] const SheetPlan& Plan() const { return m_plan; }
+    void SetPlan(const SheetPlan& plan) { m_plan = plan; }
+
+    // The pages a document prints with a plan: one per sheet, and one blank
+    // page when it has no labels. Larger than an int can count is cut to the
+    // int's range.
+    [[nodiscard]] static int PageCount(const CEtikorDoc& document, const SheetPlan& plan = {});
+
+    // Makes the printer's paper the stored sheet size, so the job carries it.
+    static void UseSheetPaper(QPrinter& printer);
 
     // Paints the pages from..to (counted from 1, clamped to the document's
-    // pages) on the printer. With ranges given, only the pages they hold are
-    // printed. A job that cannot start or fails on a page is reported through
-    // the message path, naming the printer, and gives false.
+    // pages) on the printer, the document's title naming the job. With
+    // ranges given, only the pages they hold are printed. A job that cannot
+    // start, fails on a page or is refused is reported through the message
+    // path, naming the printer, and gives false; so does a cancel, quietly.
     static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
-                           const QPageRanges& only = {});
+                           const QPageRanges& only = {}, const SheetPlan& plan = {},
+                           const PrintProgress& progress = {});
     // The pages the printer's range holds, as a print dialog left it; every
     // page when it holds none.
-    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document);
+    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetPlan& plan = {},
+                                 const PrintProgress& progress = {});
 
-    // What a message calls the printer: the file it writes, if it writes one.
-    [[nodiscard]] static QString PrinterLabel(const QPrinter& printer);
-
-    // File > Print: the print dialog with the range preset to every page,
-    // then the chosen pages. Nothing when the user cancels.
+    // File > Print: the print dialog (with a tab for the plan) with the range
+    // preset to every page, then the chosen pages with a progress window.
+    // Nothing when the user cancels.
     void OnFilePrint(CEtikorDoc& document);
-    // File > Print preview: every page in a preview window; its Print button
-    // prints the pages its print dialog chose.
+    // File > Print preview: every page in a preview window whose tool bar
+    // offers the plan; its Print button prints the pages its print dialog chose.
     void OnFilePrintPreview(CEtikorDoc& document);
     // File > Print set-up: chooses the printer and its options for later use.
     void OnFilePrintSetup();
+    // File > Printer calibration: the calibration dialog, on the printer of this run.
+    void OnPrinterCalibration();
     // Every page on the printer as it is set, without a dialog.
     bool PrintDirect(CEtikorDoc& document);
 
+    // The calibration page for a printer with the values given (not yet
+    // stored), printed or previewed through the same path as sheets.
+    bool PrintCalibrationPage(const QString& printerName, const PrinterCalibration& calibration);
+    void PreviewCalibrationPage(const QString& printerName, const PrinterCalibration& calibration);
+
 private:
+    // A progress window for jobs that take a while, with a cancel button.
+    [[nodiscard]] PrintProgress ProgressWindow(const CEtikorDoc& document);
+
     QWidget* m_parent;
     std::unique_ptr<QPrinter> m_printer;
+    SheetPlan m_plan;
 };

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
+#include <limits>
+
 namespace {
 
 constexpr int kExitOk = 0;
@@ -38,7 +40,27 @@ struct ScriptRequest
     QString output; // --pdf: the file; --png: the file name pattern
     std::optional<CSheetFilePattern> pattern;
     int dpi = 0;
+    SheetPlan plan; // --start, --copies
 };
+
+// A whole number from min to max after an option; a message otherwise.
+std::optional<std::int64_t> OptionNumber(const QStringList& arguments, qsizetype& i, std::int64_t min,
+                                         std::int64_t max, const QString& missing)
+{
+    const QString option = arguments[i];
+    if (i + 1 >= arguments.size()) {
+        Messages::Warning(missing);
+        return std::nullopt;
+    }
+    bool number = false;
+    const std::int64_t value = arguments[++i].toLongLong(&number);
+    if (!number || value < min || value > max) {
+        Messages::Warning(QStringLiteral("%1 必须是 %2 到 %3 之间的整数：%4")
+                              .arg(option, QString::number(min), QString::number(max), arguments[i]));
+        return std::nullopt;
+    }
+    return value;
+}
 
 // Parses "--labels|--grid [--codepage NAME] [--] FILE...", and
 // "--pdf OUT" or "--png PATTERN --dpi N" in front of the same. On a usage
@@ -87,17 +109,24 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
             }
             ++i;
         } else if (!optionsEnded && arg == QLatin1String("--dpi") && request.command == kPng) {
-            if (i + 1 >= arguments.size()) {
-                Messages::Warning(QStringLiteral("--dpi 后面缺少分辨率。"));
+            const std::optional<std::int64_t> dpi =
+                OptionNumber(arguments, i, kMinDpi, kMaxDpi, QStringLiteral("--dpi 后面缺少分辨率。"));
+            if (!dpi)
                 return std::nullopt;
-            }
-            bool number = false;
-            request.dpi = arguments[++i].toInt(&number);
-            if (!number || request.dpi < kMinDpi || request.dpi > kMaxDpi) {
-                Messages::Warning(QStringLiteral("分辨率必须是 %1 到 %2 之间的整数：%3")
-                                      .arg(QString::number(kMinDpi), QString::number(kMaxDpi), arguments[i]));
+            request.dpi = int(*dpi);
+        } else if (!optionsEnded && arg == QLatin1String("--start") && IsExport(request.command)) {
+            // The sheet's cell count is known only once the profile is read; checked in RunExport.
+            const std::optional<std::int64_t> start = OptionNumber(arguments, i, 1, std::numeric_limits<int>::max(),
+                                                                   QStringLiteral("--start 后面缺少标签位置。"));
+            if (!start)
                 return std::nullopt;
-            }
+            request.plan.start = *start;
+        } else if (!optionsEnded && arg == QLatin1String("--copies") && IsExport(request.command)) {
+            const std::optional<std::int64_t> copies = OptionNumber(arguments, i, 1, SheetPlan::kMaxCopies,
+                                                                    QStringLiteral("--copies 后面缺少份数。"));
+            if (!copies)
+                return std::nullopt;
+            request.plan.copies = int(*copies);
         } else if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
             Messages::Warning(QStringLiteral("不认识的选项：%1").arg(arg));
             return std::nullopt;
@@ -163,11 +192,17 @@ int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
 {
     if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
         Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
+    else if (request.plan.start > std::int64_t(doc.m_nPerPage) && doc.m_nPerPage > 0) {
+        Messages::Warning(QStringLiteral("--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。")
+                              .arg(request.plan.start)
+                              .arg(doc.m_nPerPage));
+        return kExitFailed;
+    }
     CProgressLines lines;
     const ExportProgress progress = [&lines](std::int64_t done, std::int64_t total) { lines(done, total); };
     const auto sheetFile = [&request](std::int64_t sheetNumber) { return request.pattern->FileName(sheetNumber); };
-    const bool ok = request.command == kPdf ? ExportPdf(doc, request.output, progress)
-                                            : ExportPngs(doc, sheetFile, request.dpi, progress);
+    const bool ok = request.command == kPdf ? ExportPdf(doc, request.output, request.plan, progress)
+                                            : ExportPngs(doc, sheetFile, request.dpi, request.plan, progress);
     return ok ? kExitOk : kExitFailed;
 }
 
@@ -215,6 +250,8 @@ QString CommandLineUsage()
                           "选项：\n"
                           "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
                           "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
+                          "  --start N                  （--pdf、--png）第一张纸从第 N 个标签位置开始，前面的留空\n"
+                          "  --copies K                 （--pdf、--png）每个标签连续印 K 份（1–999）\n"
                           "文件为 - 时从标准输入读取。\n"
                           "  etikor --help | --version\n");
 }

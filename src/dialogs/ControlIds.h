@@ -62,3 +62,16 @@ namespace AboutControl {
 inline constexpr int kIcon = 128;
 
 } // namespace AboutControl
+
+// The printer calibration dialog.
+namespace CalibrationControl {
+
+inline constexpr int kPrinter = 1100;
+inline constexpr int kOffsetX = 1101;
+inline constexpr int kOffsetY = 1102;
+inline constexpr int kScaleX = 1103;
+inline constexpr int kScaleY = 1104;
+inline constexpr int kPrintPage = 1105;
+inline constexpr int kPreviewPage = 1106;
+
+} // namespace CalibrationControl

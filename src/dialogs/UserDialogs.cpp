@@ -68,6 +68,8 @@ int StandardPrintDialog(QPrintDialog& dialog) { return dialog.exec(); }
 
 int StandardPreview(QPrintPreviewDialog& dialog) { return dialog.exec(); }
 
+int StandardDialog(QDialog& dialog) { return dialog.exec(); }
+
 } // namespace
 
 OpenFileHook s_chooseOpenFile = StandardOpenFile;
@@ -76,6 +78,7 @@ FontHook s_chooseFont = StandardFont;
 ColorHook s_chooseColor = StandardColor;
 PrintDialogHook s_runPrintDialog = StandardPrintDialog;
 PreviewHook s_runPreview = StandardPreview;
+DialogHook s_runDialog = StandardDialog;
 
 void UseStandardDialogs()
 {
@@ -85,6 +88,7 @@ void UseStandardDialogs()
     s_chooseColor = StandardColor;
     s_runPrintDialog = StandardPrintDialog;
     s_runPreview = StandardPreview;
+    s_runDialog = StandardDialog;
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters)
@@ -119,5 +123,7 @@ int RunPrintDialog(QPrintDialog& dialog)
 }
 
 int RunPreview(QPrintPreviewDialog& dialog) { return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected); }
+
+int RunDialog(QDialog& dialog) { return s_runDialog ? s_runDialog(dialog) : int(QDialog::Rejected); }
 
 } // namespace UserDialogs

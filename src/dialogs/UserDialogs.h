@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QPrintDialog;
 class QPrintPreviewDialog;
 class QWidget;
@@ -32,6 +33,8 @@ using ColorHook = std::function<std::optional<QColor>(QWidget* parent, const QCo
 // Runs the dialog, as set up by its caller, and gives its result code.
 using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
 using PreviewHook = std::function<int(QPrintPreviewDialog& dialog)>;
+// Any other dialog of the program's own.
+using DialogHook = std::function<int(QDialog& dialog)>;
 
 extern OpenFileHook s_chooseOpenFile;
 extern MessageHook s_showMessage;
@@ -39,6 +42,7 @@ extern FontHook s_chooseFont;
 extern ColorHook s_chooseColor;
 extern PrintDialogHook s_runPrintDialog;
 extern PreviewHook s_runPreview;
+extern DialogHook s_runDialog;
 
 // Puts every hook back to the real dialog.
 void UseStandardDialogs();
@@ -55,5 +59,6 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 [[nodiscard]] std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial);
 int RunPrintDialog(QPrintDialog& dialog);
 int RunPreview(QPrintPreviewDialog& dialog);
+int RunDialog(QDialog& dialog);
 
 } // namespace UserDialogs

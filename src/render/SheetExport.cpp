@@ -62,11 +62,11 @@ void SetResolution(QImage& image, int dpi)
     image.setDotsPerMeterY(dotsPerMetre);
 }
 
-void PaintOnWhite(const CEtikorDoc& doc, std::int64_t sheetIndex, QImage& image)
+void PaintOnWhite(const CSheetPainter& sheets, std::int64_t sheetIndex, QImage& image)
 {
     image.fill(Qt::white);
     QPainter painter(&image);
-    CSheetPainter(doc).PaintSheet(painter, sheetIndex);
+    sheets.PaintSheet(painter, sheetIndex);
 }
 
 } // namespace
@@ -83,7 +83,7 @@ QSize SheetPixelSize(int dpi)
     return QSize(width, height);
 }
 
-bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress)
+bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan, const ExportProgress& progress)
 {
     float width = 0;
     float height = 0;
@@ -123,8 +123,8 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
             CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始绘制 PDF。"));
             return false;
         }
-        const CSheetPainter sheets(doc);
-        const std::int64_t total = SheetCount(doc);
+        const CSheetPainter sheets(doc, plan);
+        const std::int64_t total = SheetCount(doc, plan);
         for (std::int64_t s = 0; s < total; ++s) {
             // A full disk ends the run at once rather than after every sheet is painted.
             if (file.Failed() || (s > 0 && !writer.newPage())) {
@@ -148,7 +148,8 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress&
     return true;
 }
 
-bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const ExportProgress& progress)
+bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const SheetPlan& plan,
+                const ExportProgress& progress)
 {
     const QString first = fileName(1);
     float width = 0;
@@ -175,7 +176,8 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
     // Every sheet is written and finished before any replaces its target,
     // so a failure at sheet n leaves every earlier target as it was.
     std::vector<std::unique_ptr<COutputFile>> files;
-    const std::int64_t total = SheetCount(doc);
+    const CSheetPainter sheets(doc, plan);
+    const std::int64_t total = SheetCount(doc, plan);
     for (std::int64_t s = 0; s < total; ++s) {
         const QString target = fileName(s + 1);
         if (const std::optional<QString> problem = OutputProblem(target)) {
@@ -187,7 +189,7 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
             CannotWrite(target, file->ErrorReason());
             return false;
         }
-        PaintOnWhite(doc, s, image);
+        PaintOnWhite(sheets, s, image);
         QImageWriter writer(file.get(), "png");
         if (!writer.write(image) || !file->Finish()) {
             CannotWrite(target, file->Failed() ? file->ErrorReason() : writer.errorString());

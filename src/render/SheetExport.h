@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/SheetPlan.h"
+
 #include <QSize>
 #include <QString>
 
@@ -8,7 +10,8 @@
 
 class CEtikorDoc;
 
-// Sheets as files: a PDF with one sheet per page, or one PNG per sheet.
+// Sheets as files: a PDF with one sheet per page, or one PNG per sheet,
+// with the labels placed by the plan (start cell, copies of each label).
 // Every sheet is painted by CSheetPainter::PaintSheet, the same path as the
 // screen and the printer. Failures are reported through the message path,
 // naming the file and the reason. An existing output is replaced only when
@@ -44,7 +47,8 @@ inline constexpr double kMaxPdfPagePoints = 14400;
 // margins, so the sheet's own offsets place the labels. A paper size no
 // PDF page can have is refused with a message. Text stays text (font
 // subsets are embedded); the logo is stored once however many labels show it.
-bool ExportPdf(const CEtikorDoc& doc, const QString& path, const ExportProgress& progress = {});
+bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan = {},
+               const ExportProgress& progress = {});
 
 // The file name for the sheet numbered from 1.
 using SheetFileName = std::function<QString(std::int64_t sheetNumber)>;
@@ -53,4 +57,5 @@ using SheetFileName = std::function<QString(std::int64_t sheetNumber)>;
 // (from 1) under fileName(n). All are written to temporary files
 // beside their targets first and renamed into place only when every sheet
 // was written.
-bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const ExportProgress& progress = {});
+bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const SheetPlan& plan = {},
+                const ExportProgress& progress = {});

@@ -35,7 +35,12 @@ bool PlacingLengthsFinite()
 
 } // namespace
 
-std::int64_t SheetCount(const CEtikorDoc& doc) { return std::max<std::int64_t>(1, doc.m_nPages); }
+std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan)
+{
+    if (plan.IsPlain())
+        return std::max<std::int64_t>(1, doc.m_nPages);
+    return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.m_labels.size(), doc.m_nPerPage));
+}
 
 void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
 {
@@ -77,9 +82,11 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
     const std::uint32_t cols = m_doc.m_nCols;
     const std::uint32_t rows = m_doc.m_nRows;
     const std::int64_t labelCount = m_doc.m_labels.size();
-    std::int64_t index = 0;
+    const SheetPlan plan = screen ? SheetPlan() : m_plan;
+    const std::int64_t usedCells = plan.UsedCells(labelCount);
+    std::int64_t cell = 0;
     if (cols == 0 || rows == 0 || firstSheet < 0
-        || __builtin_mul_overflow(firstSheet, std::int64_t(m_doc.m_nPerPage), &index) || index >= labelCount)
+        || __builtin_mul_overflow(firstSheet, std::int64_t(m_doc.m_nPerPage), &cell) || cell >= usedCells)
         return;
 
     const QFont font = FontFromLogFont(ReadLogFont(), device->logicalDpiY());
@@ -103,14 +110,17 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
         const std::int64_t sheetTop = firstTop + s * metrics.sheetHeight;
         for (std::uint32_t j = 0; j < rows; ++j) {
             const std::int64_t y = sheetTop + metrics.yOffset + std::int64_t(j) * metrics.RowPitch();
-            for (std::uint32_t k = 0; k < cols; ++k) {
-                if (index >= labelCount)
-                    goto done;
+            for (std::uint32_t k = 0; k < cols; ++k, ++cell) {
+                const std::optional<std::int64_t> label = plan.LabelAt(cell, labelCount);
+                if (!label) {
+                    if (cell >= usedCells)
+                        goto done;
+                    continue; // left empty before the start
+                }
                 const std::int64_t x =
                     std::int64_t(originX) + metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch();
                 if (Reasonable(x) && Reasonable(y))
-                    DrawLabel(painter, index, int(x), int(y), image, scale, visible);
-                ++index;
+                    DrawLabel(painter, *label, int(x), int(y), image, scale, visible);
             }
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/SheetPlan.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -9,9 +11,9 @@ class CEtikorDoc;
 class QPainter;
 struct SheetScale;
 
-// The sheets a document prints or exports: its pages, and one blank sheet
-// when there is nothing to place.
-[[nodiscard]] std::int64_t SheetCount(const CEtikorDoc& doc);
+// The sheets a document prints or exports with a plan: its pages, and one
+// blank sheet when there is nothing to place.
+[[nodiscard]] std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan = {});
 
 // Paints a document's sheets on any QPainter: the scrolling view, print
 // preview, the printer and the exports all come here. Everything is read
@@ -21,7 +23,9 @@ struct SheetScale;
 class CSheetPainter
 {
 public:
-    explicit CSheetPainter(const CEtikorDoc& doc) : m_doc(doc) { }
+    // The plan places the labels on printed and exported sheets; the screen
+    // always shows the document as it is.
+    explicit CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan = {}) : m_doc(doc), m_plan(plan) { }
 
     // The screen: sheets one below the other from the top-left corner of
     // sheet 0, seen from a scroll position. Only the sheets reaching into
@@ -38,4 +42,5 @@ private:
                    const QRect& visible) const;
 
     const CEtikorDoc& m_doc;
+    SheetPlan m_plan;
 };

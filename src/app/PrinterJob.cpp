@@ -1,0 +1,208 @@
+#include "app/PrinterJob.h"
+
+#include "core/MessageSink.h"
+#include "output/PrintJob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace {
+
+// The print dialog's printer options (the driver's choices) live in this
+// engine property of Qt's print-system engine, as name, value, name, ...
+constexpr auto kPrinterOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Qt's PDF engine does not look at its own writes, so a PDF cut short by a
+// full disk or a size limit would pass for printed: a whole PDF ends with
+// its end-of-file mark. Anything but a regular file passes.
+bool PdfFileComplete(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(file).isFile())
+        return true;
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 || !file.seek(std::max<qint64>(0, file.size() - 64)))
+        return false;
+    return file.readAll().contains("%%EOF");
+}
+
+// The options Qt's own print-system engine would send with the job.
+PrintJobOptions JobOptions(QPrinter& printer)
+{
+    PrintJobOptions options;
+    options.emplace_back("media", printer.pageLayout().pageSize().key().toUtf8());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        options.emplace_back("copies", QByteArray::number(copies));
+        if (printer.collateCopies())
+            options.emplace_back("Collate", "True");
+    }
+    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplace_back("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (!portrait)
+        options.emplace_back("landscape", "");
+    const QStringList chosen = printer.printEngine()->property(kPrinterOptionsProperty).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        options.emplace_back(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
+    return options;
+}
+
+QTransform CalibrationTransform(const PrinterCalibration& calibration, const QPaintDevice& device)
+{
+    const double pixelsPerMmX = device.logicalDpiX() / 25.4;
+    const double pixelsPerMmY = device.logicalDpiY() / 25.4;
+    // Scaled first, then moved: the offset is measured on the paper.
+    return QTransform::fromTranslate(calibration.offsetXMm * pixelsPerMmX, calibration.offsetYMm * pixelsPerMmY)
+        .scale(calibration.scaleXPercent / 100, calibration.scaleYPercent / 100);
+}
+
+// While a job goes to its private file, the printer writes there; it is
+// pointed back at its queue however the job ends.
+class CPrivateOutput
+{
+public:
+    explicit CPrivateOutput(QPrinter& printer) : m_printer(printer)
+    {
+        // Not ".pdf": that name would switch the printer to Qt's plain PDF
+        // engine, which knows nothing of the queue's paper and margins.
+        m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/etikor-job-XXXXXX.job"));
+        if (m_file.open()) {
+            m_file.close();
+            m_printer.setOutputFileName(m_file.fileName());
+        }
+    }
+    ~CPrivateOutput() { m_printer.setOutputFileName(QString()); }
+
+    [[nodiscard]] bool Ready() const { return !m_file.fileName().isEmpty() && m_printer.outputFileName() == m_file.fileName(); }
+    [[nodiscard]] QString FileName() const { return m_file.fileName(); }
+
+private:
+    QPrinter& m_printer;
+    QTemporaryFile m_file;
+};
+
+} // namespace
+
+int PageChoice::Count() const
+{
+    if (to < from)
+        return 0;
+    if (only.isEmpty())
+        return to - from + 1;
+    int count = 0;
+    for (const QPageRanges::Range& range : only.toRangeList()) {
+        const int first = std::max(range.from, from);
+        const int last = std::min(range.to, to);
+        if (last >= first)
+            count += last - first + 1;
+    }
+    return count;
+}
+
+PrinterTarget TargetOf(const QPrinter& printer)
+{
+    const QPaintEngine* engine = printer.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Picture)
+        return PrinterTarget::Preview;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+        && !printer.printerName().isEmpty())
+        return PrinterTarget::Queue;
+    return PrinterTarget::File;
+}
+
+PrinterCalibration CalibrationFor(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return {};
+    return ReadPrinterCalibration(printer.printerName());
+}
+
+QString PrinterLabel(const QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
+}
+
+bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
+                   const PrinterCalibration& calibration, const PrintProgress& progress)
+{
+    const QString label = PrinterLabel(printer);
+    const PrinterTarget target = TargetOf(printer);
+    std::optional<CPrivateOutput> privateOutput;
+    if (target == PrinterTarget::Queue) {
+        privateOutput.emplace(printer);
+        if (!privateOutput->Ready()) {
+            Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业：无法创建临时文件。").arg(label));
+            return false;
+        }
+    }
+    const QString outputFile = printer.outputFileName();
+
+    const auto failedOn = [&label](int page) {
+        Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(label).arg(page));
+        return false;
+    };
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(label));
+        return false;
+    }
+    const QTransform placement = CalibrationTransform(calibration, printer);
+    const int total = pages.Count();
+    int painted = 0;
+    int done = 0;
+    for (int page = pages.from; page <= pages.to; ++page) {
+        if (!pages.Contains(page))
+            continue;
+        // A failed write (a full disk) shows here first, as the previous page goes out.
+        if (painted != 0 && !printer.newPage()) {
+            painter.end();
+            return failedOn(page);
+        }
+        painted = page;
+        painter.save();
+        painter.setTransform(placement, true);
+        paint(painter, page);
+        painter.restore();
+        if (progress && !progress(++done, total)) {
+            painter.end();
+            // Nothing of a cancelled job is kept: a file cut short would pass for the whole.
+            if (target != PrinterTarget::Preview && QFileInfo(outputFile).isFile())
+                QFile::remove(outputFile);
+            return false;
+        }
+    }
+    // The last page goes out only when the job ends.
+    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(outputFile))
+        return failedOn(std::max(painted, pages.from));
+    if (target != PrinterTarget::Queue)
+        return true;
+
+    const PrintJobResult job = SubmitPrintJob(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
+    if (!job.Accepted()) {
+        Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(label, job.error));
+        return false;
+    }
+    return true;
+}

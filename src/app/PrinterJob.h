@@ -1,0 +1,52 @@
+#pragma once
+
+#include "settings/PrinterCalibration.h"
+
+#include <QPageRanges>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+// Told after each page: how many are done, of how many; false cancels.
+using PrintProgress = std::function<bool(int done, int total)>;
+// Paints the page numbered from 1 at the device origin.
+using PaintPage = std::function<void(QPainter& painter, int page)>;
+
+// The pages from..to of a job, or only those of them that ranges hold.
+struct PageChoice
+{
+    int from = 1;
+    int to = 1;
+    QPageRanges only;
+
+    [[nodiscard]] bool Contains(int page) const { return page >= from && page <= to && (only.isEmpty() || only.contains(page)); }
+    [[nodiscard]] int Count() const;
+};
+
+// Where a printer's job goes: a print queue (the job is handed to the print
+// system by us, so a refusal is seen), a file, or Qt's print preview.
+enum class PrinterTarget { Queue, File, Preview };
+[[nodiscard]] PrinterTarget TargetOf(const QPrinter& printer);
+
+// The calibration that applies on this printer: its stored one for a print
+// queue and for the preview of one; none for a file, which is the sheet's
+// geometric truth.
+[[nodiscard]] PrinterCalibration CalibrationFor(const QPrinter& printer);
+
+// What a message calls the printer: the file it writes, if it writes one.
+[[nodiscard]] QString PrinterLabel(const QPrinter& printer);
+
+// Paints the chosen pages on the printer, one after the other, each moved
+// and scaled by calibration from the printable area's top-left corner. For
+// a print queue the pages go to a private file first and are handed over
+// as one job titled as the printer's document name only when all are
+// painted, so a cancelled job leaves nothing queued. Failures (the job
+// cannot start, a page fails, the print system refuses the job) are
+// reported through the message path, naming the printer, and give false; a
+// cancel gives false quietly and leaves no output behind.
+bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
+                   const PrinterCalibration& calibration, const PrintProgress& progress = {});
