@@ -1,8 +1,11 @@
 #pragma once
 
+#include "settings/LayoutSettings.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -136,4 +139,24 @@ inline bool WriteShortAsciiLabelFile(const QString& path, std::int64_t totalByte
         file.FlushIfFull();
     }
     return file.Finish();
+}
+
+// The layout the painting benchmarks use: the default geometry (77 x 25 mm,
+// 2 x 8 to a sheet), each label with a 64-pixel logo, the title and its own
+// text in a 16-pixel Chinese face.
+inline void SaveSheetLayout(const CBenchFolder& folder)
+{
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(QColor(0, 120, 200, 200));
+    const QString logoPath = folder.Path(QStringLiteral("logo.png"));
+    logo.save(logoPath);
+
+    LayoutSettings settings;
+    settings.m_strIDImg = logoPath;
+    settings.m_logfont.lfHeight = -16;
+    settings.m_logfont.SetFaceName(QStringLiteral("WenQuanYi Micro Hei"));
+    settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    settings.m_titleRect = LabelRect{23, 1, 50, 8};
+    settings.m_contextRect = LabelRect{23, 10, 50, 12};
+    SaveLayoutSettings(settings);
 }

@@ -12,7 +12,6 @@
 #include "settings/LayoutSettings.h"
 
 #include <QFile>
-#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -114,19 +113,7 @@ int main(int argc, char** argv)
     CBenchMain bench(argc, argv, CBenchMain::Needs::Gui);
     g_folder = &bench;
 
-    QImage logo(64, 64, QImage::Format_ARGB32);
-    logo.fill(QColor(0, 120, 200, 200));
-    const QString logoPath = bench.Path(QStringLiteral("logo.png"));
-    logo.save(logoPath);
-
-    LayoutSettings settings; // the default geometry
-    settings.m_strIDImg = logoPath;
-    settings.m_logfont.lfHeight = -16;
-    settings.m_logfont.SetFaceName(QStringLiteral("WenQuanYi Micro Hei"));
-    settings.m_imageRect = LabelRect{1, 1, 20, 20};
-    settings.m_titleRect = LabelRect{23, 1, 50, 8};
-    settings.m_contextRect = LabelRect{23, 10, 50, 12};
-    SaveLayoutSettings(settings);
+    SaveSheetLayout(bench);
 
     return RunBenchmarks(argc, argv);
 }

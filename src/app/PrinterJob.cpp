@@ -1,5 +1,6 @@
 #include "app/PrinterJob.h"
 
+#include "core/HeapTuning.h"
 #include "core/MessageSink.h"
 #include "output/PrintJob.h"
 
@@ -158,6 +159,8 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         }
     }
     const QString outputFile = printer.outputFileName();
+    // Printing goes through the same PDF engine as the export, with the same page buffers.
+    KeepPageBuffersInHeap();
 
     const auto failedOn = [&label](int page) {
         Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(label).arg(page));

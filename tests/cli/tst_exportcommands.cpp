@@ -30,6 +30,9 @@ private Q_SLOTS:
     void cleanup();
 
     void pdfSheetsInOrder();
+    void plannedExport_data();
+    void plannedExport();
+    void startBeyondSheetRefused();
     void blankDocument_data();
     void blankDocument();
     void pngMatchesScreen_data();
@@ -184,6 +187,65 @@ void TestExportCommands::pdfSheetsInOrder()
             QVERIFY2(qAbs(words[i].y - Points(1 + (i / 2) * 26)) < 1.0, qPrintable(where));
         }
     }
+}
+
+// --start and --copies: which label each word of each page is, in reading
+// order, and where the first one stands (16 cells a sheet, 2 to a row).
+void TestExportCommands::plannedExport_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::addColumn<int>("firstCell");
+
+    QTest::newRow("start 4") << QStringList{"--start", "4"} << 3
+                             << QList<QStringList>{{"L0", "L1", "L2"}} << 3;
+    QTest::newRow("start at the last cell") << QStringList{"--start", "16"} << 3
+                                            << QList<QStringList>{{"L0"}, {"L1", "L2"}} << 15;
+    QTest::newRow("copies 3") << QStringList{"--copies", "3"} << 2
+                              << QList<QStringList>{{"L0", "L0", "L0", "L1", "L1", "L1"}} << 0;
+    QStringList first(16, QStringLiteral("L0"));
+    QTest::newRow("copies beyond a sheet") << QStringList{"--copies", "18"} << 2
+                                           << QList<QStringList>{first, QStringList(2, QStringLiteral("L0"))
+                                                                            + QStringList(14, QStringLiteral("L1")),
+                                                                 QStringList(4, QStringLiteral("L1"))}
+                                           << 0;
+    QTest::newRow("start and copies") << QStringList{"--start", "15", "--copies", "2"} << 2
+                                      << QList<QStringList>{{"L0", "L0"}, {"L1", "L1"}} << 14;
+}
+
+void TestExportCommands::plannedExport()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, labels);
+    QFETCH(QList<QStringList>, pages);
+    QFETCH(int, firstCell);
+    SaveTextLayout();
+    const QString pdf = m_dir->filePath(QStringLiteral("planned.pdf"));
+    const Run run = Etikor(QStringList{QStringLiteral("--pdf"), pdf} + options + QStringList{WriteLabels(labels)});
+    QCOMPARE(run.exitCode, 0);
+
+    const QList<Page> read = ReadPdf(pdf);
+    QCOMPARE(read.size(), pages.size());
+    for (qsizetype p = 0; p < read.size(); ++p) {
+        QStringList texts;
+        for (const Word& word : read[p].words)
+            texts.append(word.text);
+        QCOMPARE(texts, pages[p]);
+    }
+    const Word& first = read[0].words[0];
+    QVERIFY2(qAbs(first.x - Points(2 + (firstCell % 2) * 79)) < 0.5, qPrintable(QString::number(first.x)));
+    QVERIFY2(qAbs(first.y - Points(1 + (firstCell / 2) * 26)) < 1.0, qPrintable(QString::number(first.y)));
+}
+
+void TestExportCommands::startBeyondSheetRefused()
+{
+    SaveTextLayout();
+    const QString pdf = m_dir->filePath(QStringLiteral("none.pdf"));
+    const Run run = Etikor({QStringLiteral("--pdf"), pdf, QStringLiteral("--start"), QStringLiteral("17"), WriteLabels(3)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("每张纸只有 16 个标签位置")), run.err.constData());
+    QVERIFY(!QFile::exists(pdf));
 }
 
 void TestExportCommands::blankDocument_data()
@@ -416,6 +478,11 @@ void TestExportCommands::usageErrors_data()
     QTest::newRow("png: %5d") << QStringList{"--png", "{dir}/s%5d.png", "--dpi", "96", "{labels}"};
     QTest::newRow("png: lone % at the end") << QStringList{"--png", "{dir}/s%d.png%", "--dpi", "96", "{labels}"};
     QTest::newRow("png: %%d is no number") << QStringList{"--png", "{dir}/s%%d.png", "--dpi", "96", "{labels}"};
+    QTest::newRow("pdf: --start 0") << QStringList{"--pdf", "{dir}/out.pdf", "--start", "0", "{labels}"};
+    QTest::newRow("pdf: --start without value") << QStringList{"--pdf", "{dir}/out.pdf", "{labels}", "--start"};
+    QTest::newRow("pdf: --copies 1000") << QStringList{"--pdf", "{dir}/out.pdf", "--copies", "1000", "{labels}"};
+    QTest::newRow("png: --copies x") << QStringList{"--png", "{dir}/s%d.png", "--dpi", "9", "--copies", "x", "{labels}"};
+    QTest::newRow("labels: --start") << QStringList{"--labels", "--start", "2", "{labels}"};
 }
 
 void TestExportCommands::usageErrors()

@@ -26,6 +26,9 @@ private Q_SLOTS:
     void slotsOnScreen_data();
     void slotsOnScreen();
     void printedSheet();
+    void plannedSheet_data();
+    void plannedSheet();
+    void screenIgnoresPlan();
     void scrolledScreen();
     void negativeOffset();
     void nothingToPaint_data();
@@ -170,6 +173,67 @@ void TestSheetPainter::printedSheet()
     {
         QPainter painter(&image);
         CSheetPainter(*m_doc).PaintSheet(painter, 2); // labels 32 and 33 only
+    }
+    Check(image, 3, 3, qRgb(255, 0, 0));
+    Check(image, 301, 3, qRgb(255, 0, 0));
+    Check(image, 3, 100, qRgb(255, 255, 255));
+}
+
+// Which of a printed sheet's 16 cells (2 x 8, reading order) carry a label
+// under a plan, read from the logo's colour at each cell's corner.
+void TestSheetPainter::plannedSheet_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<qint64>("sheet");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<qint64>("sheets");
+
+    QTest::newRow("plain, 3 labels") << 1LL << 1 << 3 << 0LL << "1110000000000000" << 1LL;
+    QTest::newRow("start 5") << 5LL << 1 << 3 << 0LL << "0000111000000000" << 1LL;
+    QTest::newRow("start at the last cell") << 16LL << 1 << 3 << 0LL << "0000000000000001" << 2LL;
+    QTest::newRow("start at the last cell, sheet 2") << 16LL << 1 << 3 << 1LL << "1100000000000000" << 2LL;
+    QTest::newRow("2 copies") << 1LL << 2 << 3 << 0LL << "1111110000000000" << 1LL;
+    QTest::newRow("20 copies, sheet 1") << 1LL << 20 << 1 << 0LL << "1111111111111111" << 2LL;
+    QTest::newRow("20 copies, sheet 2") << 1LL << 20 << 1 << 1LL << "1111000000000000" << 2LL;
+    QTest::newRow("start 15, 3 copies, sheet 2") << 15LL << 3 << 2 << 1LL << "1111000000000000" << 2LL;
+}
+
+void TestSheetPainter::plannedSheet()
+{
+    QFETCH(qint64, start);
+    QFETCH(int, copies);
+    QFETCH(int, labels);
+    QFETCH(qint64, sheet);
+    QFETCH(QString, cells);
+    QFETCH(qint64, sheets);
+    m_settings.m_strIDImg = WriteLogo(Qt::red, false);
+    m_settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    Import(labels);
+
+    const SheetPlan plan{start, copies};
+    QCOMPARE(SheetCount(*m_doc, plan), sheets);
+    QImage image = Canvas(593, 812);
+    {
+        QPainter painter(&image);
+        CSheetPainter(*m_doc, plan).PaintSheet(painter, sheet);
+    }
+    QString found;
+    for (int cell = 0; cell < 16; ++cell)
+        found += (image.pixel(3 + 298 * (cell % 2), 3 + 97 * (cell / 2)) & 0xFFFFFF) == 0xFF0000 ? u'1' : u'0';
+    QCOMPARE(found, cells);
+}
+
+void TestSheetPainter::screenIgnoresPlan()
+{
+    m_settings.m_strIDImg = WriteLogo(Qt::red, false);
+    m_settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    Import(2);
+    QImage image = Canvas(593, 812);
+    {
+        QPainter painter(&image);
+        CSheetPainter(*m_doc, SheetPlan{5, 3}).PaintScreen(painter, 0, 0, image.height());
     }
     Check(image, 3, 3, qRgb(255, 0, 0));
     Check(image, 301, 3, qRgb(255, 0, 0));
