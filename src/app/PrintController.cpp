@@ -30,9 +30,8 @@ constexpr int kProgressDelayMs = 500;
 
 PaintPage SheetPages(const CEtikorDoc& document, const SheetPlan& plan)
 {
-    return [sheets = CSheetPainter(document, plan)](QPainter& painter, int page) {
-        sheets.PaintSheet(painter, page - 1);
-    };
+    return
+        [sheets = CSheetPainter(document, plan)](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
 }
 
 } // namespace

@@ -95,7 +95,10 @@ public:
     }
     ~CPrivateOutput() { m_printer.setOutputFileName(QString()); }
 
-    [[nodiscard]] bool Ready() const { return !m_file.fileName().isEmpty() && m_printer.outputFileName() == m_file.fileName(); }
+    [[nodiscard]] bool Ready() const
+    {
+        return !m_file.fileName().isEmpty() && m_printer.outputFileName() == m_file.fileName();
+    }
     [[nodiscard]] QString FileName() const { return m_file.fileName(); }
 
 private:
@@ -202,7 +205,8 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
     if (target != PrinterTarget::Queue)
         return true;
 
-    const PrintJobResult job = SubmitPrintJob(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
+    const PrintJobResult job =
+        SubmitPrintJob(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
     if (!job.Accepted()) {
         Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(label, job.error));
         return false;

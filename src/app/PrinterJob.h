@@ -23,7 +23,10 @@ struct PageChoice
     int to = 1;
     QPageRanges only;
 
-    [[nodiscard]] bool Contains(int page) const { return page >= from && page <= to && (only.isEmpty() || only.contains(page)); }
+    [[nodiscard]] bool Contains(int page) const
+    {
+        return page >= from && page <= to && (only.isEmpty() || only.contains(page));
+    }
     [[nodiscard]] int Count() const;
 };
 

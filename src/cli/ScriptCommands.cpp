@@ -44,8 +44,8 @@ struct ScriptRequest
 };
 
 // A whole number from min to max after an option; a message otherwise.
-std::optional<std::int64_t> OptionNumber(const QStringList& arguments, qsizetype& i, std::int64_t min,
-                                         std::int64_t max, const QString& missing)
+std::optional<std::int64_t> OptionNumber(const QStringList& arguments, qsizetype& i, std::int64_t min, std::int64_t max,
+                                         const QString& missing)
 {
     const QString option = arguments[i];
     if (i + 1 >= arguments.size()) {
@@ -122,8 +122,8 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
                 return std::nullopt;
             request.plan.start = *start;
         } else if (!optionsEnded && arg == QLatin1String("--copies") && IsExport(request.command)) {
-            const std::optional<std::int64_t> copies = OptionNumber(arguments, i, 1, SheetPlan::kMaxCopies,
-                                                                    QStringLiteral("--copies 后面缺少份数。"));
+            const std::optional<std::int64_t> copies =
+                OptionNumber(arguments, i, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"));
             if (!copies)
                 return std::nullopt;
             request.plan.copies = int(*copies);

@@ -34,10 +34,14 @@ QDoubleSpinBox* NumberBox(int id, double min, double max, double step, const QSt
 
 CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& current, QWidget* parent)
     : QDialog(parent), m_printer(new QComboBox(this)),
-      m_offsetX(NumberBox(CalibrationControl::kOffsetX, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
-      m_offsetY(NumberBox(CalibrationControl::kOffsetY, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
-      m_scaleX(NumberBox(CalibrationControl::kScaleX, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
-      m_scaleY(NumberBox(CalibrationControl::kScaleY, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
+      m_offsetX(
+          NumberBox(CalibrationControl::kOffsetX, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+      m_offsetY(
+          NumberBox(CalibrationControl::kOffsetY, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+      m_scaleX(
+          NumberBox(CalibrationControl::kScaleX, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
+      m_scaleY(
+          NumberBox(CalibrationControl::kScaleY, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
 {
     setWindowTitle(kTitle);
     m_printer->setObjectName(ControlId::Name(CalibrationControl::kPrinter));
@@ -85,7 +89,8 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
         m_printer->setPlaceholderText(QStringLiteral("（没有可用的打印机）"));
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, &CCalibrationDlg::ShowStored);
-    connect(printPage, &QPushButton::clicked, this, [this] { Q_EMIT PrintPageRequested(PrinterName(), Calibration()); });
+    connect(printPage, &QPushButton::clicked, this,
+            [this] { Q_EMIT PrintPageRequested(PrinterName(), Calibration()); });
     connect(previewPage, &QPushButton::clicked, this,
             [this] { Q_EMIT PreviewPageRequested(PrinterName(), Calibration()); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CCalibrationDlg::accept);

@@ -198,18 +198,17 @@ void TestExportCommands::plannedExport_data()
     QTest::addColumn<QList<QStringList>>("pages");
     QTest::addColumn<int>("firstCell");
 
-    QTest::newRow("start 4") << QStringList{"--start", "4"} << 3
-                             << QList<QStringList>{{"L0", "L1", "L2"}} << 3;
-    QTest::newRow("start at the last cell") << QStringList{"--start", "16"} << 3
-                                            << QList<QStringList>{{"L0"}, {"L1", "L2"}} << 15;
+    QTest::newRow("start 4") << QStringList{"--start", "4"} << 3 << QList<QStringList>{{"L0", "L1", "L2"}} << 3;
+    QTest::newRow("start at the last cell")
+        << QStringList{"--start", "16"} << 3 << QList<QStringList>{{"L0"}, {"L1", "L2"}} << 15;
     QTest::newRow("copies 3") << QStringList{"--copies", "3"} << 2
                               << QList<QStringList>{{"L0", "L0", "L0", "L1", "L1", "L1"}} << 0;
     QStringList first(16, QStringLiteral("L0"));
-    QTest::newRow("copies beyond a sheet") << QStringList{"--copies", "18"} << 2
-                                           << QList<QStringList>{first, QStringList(2, QStringLiteral("L0"))
-                                                                            + QStringList(14, QStringLiteral("L1")),
-                                                                 QStringList(4, QStringLiteral("L1"))}
-                                           << 0;
+    QTest::newRow("copies beyond a sheet")
+        << QStringList{"--copies", "18"} << 2
+        << QList<QStringList>{first, QStringList(2, QStringLiteral("L0")) + QStringList(14, QStringLiteral("L1")),
+                              QStringList(4, QStringLiteral("L1"))}
+        << 0;
     QTest::newRow("start and copies") << QStringList{"--start", "15", "--copies", "2"} << 2
                                       << QList<QStringList>{{"L0", "L0"}, {"L1", "L1"}} << 14;
 }
@@ -242,7 +241,8 @@ void TestExportCommands::startBeyondSheetRefused()
 {
     SaveTextLayout();
     const QString pdf = m_dir->filePath(QStringLiteral("none.pdf"));
-    const Run run = Etikor({QStringLiteral("--pdf"), pdf, QStringLiteral("--start"), QStringLiteral("17"), WriteLabels(3)});
+    const Run run =
+        Etikor({QStringLiteral("--pdf"), pdf, QStringLiteral("--start"), QStringLiteral("17"), WriteLabels(3)});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("每张纸只有 16 个标签位置")), run.err.constData());
     QVERIFY(!QFile::exists(pdf));
@@ -481,7 +481,8 @@ void TestExportCommands::usageErrors_data()
     QTest::newRow("pdf: --start 0") << QStringList{"--pdf", "{dir}/out.pdf", "--start", "0", "{labels}"};
     QTest::newRow("pdf: --start without value") << QStringList{"--pdf", "{dir}/out.pdf", "{labels}", "--start"};
     QTest::newRow("pdf: --copies 1000") << QStringList{"--pdf", "{dir}/out.pdf", "--copies", "1000", "{labels}"};
-    QTest::newRow("png: --copies x") << QStringList{"--png", "{dir}/s%d.png", "--dpi", "9", "--copies", "x", "{labels}"};
+    QTest::newRow("png: --copies x") << QStringList{"--png", "{dir}/s%d.png", "--dpi", "9", "--copies",
+                                                    "x",     "{labels}"};
     QTest::newRow("labels: --start") << QStringList{"--labels", "--start", "2", "{labels}"};
 }
 

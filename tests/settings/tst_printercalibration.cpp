@@ -1,0 +1,106 @@
+#include "settings/PrinterCalibration.h"
+
+#include "TempProfile.h"
+
+#include <QSettings>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(PrinterCalibration)
+
+class TestPrinterCalibration : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storedTextRead_data();
+    void storedTextRead();
+    void savedValuesReadBack_data();
+    void savedValuesReadBack();
+    void printersKeepTheirOwn();
+};
+
+// What a hand-edited or foreign profile may hold for one value.
+void TestPrinterCalibration::storedTextRead_data()
+{
+    QTest::addColumn<QString>("offset"); // OffsetX
+    QTest::addColumn<QString>("scale");  // ScaleY
+    QTest::addColumn<double>("offsetMm");
+    QTest::addColumn<double>("scalePercent");
+
+    QTest::newRow("numbers") << "-1.25"
+                             << "98.5" << -1.25 << 98.5;
+    QTest::newRow("missing") << QString() << QString() << 0.0 << 100.0;
+    QTest::newRow("empty") << ""
+                           << "" << 0.0 << 100.0;
+    QTest::newRow("not numbers") << "abc"
+                                 << "x" << 0.0 << 100.0;
+    QTest::newRow("nan and inf") << "nan"
+                                 << "inf" << 0.0 << 100.0;
+    QTest::newRow("comma decimal is not read past") << "1,5"
+                                                    << "99,5" << 1.0 << 99.0;
+    QTest::newRow("no scale of 0 or less") << "0"
+                                           << "0" << 0.0 << 100.0;
+    QTest::newRow("negative scale") << "2"
+                                    << "-100" << 2.0 << 100.0;
+}
+
+void TestPrinterCalibration::storedTextRead()
+{
+    QFETCH(QString, offset);
+    QFETCH(QString, scale);
+    QFETCH(double, offsetMm);
+    QFETCH(double, scalePercent);
+    CTempProfile profile;
+    {
+        QSettings file(profile.FilePath(), QSettings::IniFormat);
+        if (!offset.isNull())
+            file.setValue(QStringLiteral("Calibration/Office Printer/OffsetX"), offset);
+        if (!scale.isNull())
+            file.setValue(QStringLiteral("Calibration/Office Printer/ScaleY"), scale);
+    }
+    const PrinterCalibration read = ReadPrinterCalibration(QStringLiteral("Office Printer"));
+    QCOMPARE(read.offsetXMm, offsetMm);
+    QCOMPARE(read.scaleYPercent, scalePercent);
+    QCOMPARE(read.offsetYMm, 0.0);
+    QCOMPARE(read.scaleXPercent, 100.0);
+}
+
+void TestPrinterCalibration::savedValuesReadBack_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<PrinterCalibration>("calibration");
+
+    QTest::newRow("plain name") << "etikor-ps" << PrinterCalibration{-2.5, 1.75, 98.5, 101.5};
+    QTest::newRow("Chinese name, spaces") << "仓库 标签机 2" << PrinterCalibration{0.1, -0.3, 100.02, 99.98};
+    QTest::newRow("queue with instance") << "hp/labels" << PrinterCalibration{3, 4, 100, 100};
+}
+
+void TestPrinterCalibration::savedValuesReadBack()
+{
+    QFETCH(QString, printer);
+    QFETCH(PrinterCalibration, calibration);
+    CTempProfile profile;
+    QVERIFY(SavePrinterCalibration(printer, calibration));
+    QCOMPARE(ReadPrinterCalibration(printer), calibration);
+    // Written as text with "." whatever the locale, so the file reads the same anywhere.
+    QSettings file(profile.FilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Calibration/%1/ScaleX").arg(printer)).toString(),
+             QString::number(calibration.scaleXPercent, 'g', 15));
+    // A fresh store reads the same from disk.
+    CProfileStore fresh(profile.FilePath());
+    CSettingsAccessor::Bind(&fresh);
+    QCOMPARE(ReadPrinterCalibration(printer), calibration);
+    CSettingsAccessor::Bind(&profile.Store());
+}
+
+void TestPrinterCalibration::printersKeepTheirOwn()
+{
+    CTempProfile profile;
+    QVERIFY(SavePrinterCalibration(QStringLiteral("a"), PrinterCalibration{1, 2, 99, 101}));
+    QVERIFY(ReadPrinterCalibration(QStringLiteral("b")).IsIdentity());
+    QVERIFY(ReadPrinterCalibration(QString()).IsIdentity());
+    QVERIFY(!ReadPrinterCalibration(QStringLiteral("a")).IsIdentity());
+}
+
+QTEST_GUILESS_MAIN(TestPrinterCalibration)
+#include "tst_printercalibration.moc"
