@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/EtikorDoc.h"
 #include "settings/LayoutSettings.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -159,4 +161,28 @@ inline void SaveSheetLayout(const CBenchFolder& folder)
     settings.m_titleRect = LabelRect{23, 1, 50, 8};
     settings.m_contextRect = LabelRect{23, 10, 50, 12};
     SaveLayoutSettings(settings);
+}
+
+// A document of so many price labels ("物料号 MAT-0000001 价格 2.90元"),
+// imported outside the timing; one at a time, so the memory of one run does
+// not count in the next.
+inline CEtikorDoc& PriceLabelDocument(const CBenchFolder& folder, std::int64_t labels)
+{
+    static std::int64_t size = -1;
+    static std::unique_ptr<CEtikorDoc> doc;
+    if (size != labels) {
+        doc.reset();
+        size = labels;
+        const QString path = folder.Path(QStringLiteral("labels-%1.etk").arg(labels));
+        CChunkedFile file(path);
+        for (std::int64_t i = 0; i < labels; ++i) {
+            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 "
+                + QByteArray::number(1 + i % 997) + ".90元\n";
+            file.FlushIfFull();
+        }
+        doc = std::make_unique<CEtikorDoc>();
+        if (!file.Finish() || !doc->ImportLabelFile(path).ok())
+            qFatal("cannot make the label file");
+    }
+    return *doc;
 }

@@ -23,29 +23,6 @@ namespace {
 
 CBenchFolder* g_folder = nullptr;
 
-// The document of the given size, imported outside the timing; one at a
-// time, so the memory of one run does not count in the next.
-CEtikorDoc& Document(std::int64_t labels)
-{
-    static std::int64_t size = -1;
-    static std::unique_ptr<CEtikorDoc> doc;
-    if (size != labels) {
-        doc.reset();
-        size = labels;
-        const QString path = g_folder->Path(QStringLiteral("labels-%1.etk").arg(labels));
-        CChunkedFile file(path);
-        for (std::int64_t i = 0; i < labels; ++i) {
-            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 "
-                + QByteArray::number(1 + i % 997) + ".90元\n";
-            file.FlushIfFull();
-        }
-        doc = std::make_unique<CEtikorDoc>();
-        if (!file.Finish() || !doc->ImportLabelFile(path).ok())
-            qFatal("cannot make the label file");
-    }
-    return *doc;
-}
-
 // A line of /proc/self/status in KiB.
 std::int64_t StatusKib(const char* field)
 {
@@ -71,7 +48,7 @@ void ResetPeakMemory()
 
 void BM_ExportPdf(benchmark::State& state)
 {
-    const CEtikorDoc& doc = Document(state.range(0));
+    const CEtikorDoc& doc = PriceLabelDocument(*g_folder, state.range(0));
     const QString out = g_folder->Path(QStringLiteral("out.pdf"));
     std::int64_t growth = 0;
     for (auto _ : state) {

@@ -28,30 +28,9 @@ namespace {
 
 CBenchFolder* g_folder = nullptr;
 
-CEtikorDoc& Document(std::int64_t labels)
-{
-    static std::int64_t size = -1;
-    static std::unique_ptr<CEtikorDoc> doc;
-    if (size != labels) {
-        doc.reset();
-        size = labels;
-        const QString path = g_folder->Path(QStringLiteral("labels-%1.etk").arg(labels));
-        CChunkedFile file(path);
-        for (std::int64_t i = 0; i < labels; ++i) {
-            file.Chunk() += "物料号 MAT-" + QByteArray::number(i).rightJustified(7, '0') + " 价格 "
-                + QByteArray::number(1 + i % 997) + ".90元\n";
-            file.FlushIfFull();
-        }
-        doc = std::make_unique<CEtikorDoc>();
-        if (!file.Finish() || !doc->ImportLabelFile(path).ok())
-            qFatal("cannot make the label file");
-    }
-    return *doc;
-}
-
 void BM_ExportPdf(benchmark::State& state)
 {
-    const CEtikorDoc& doc = Document(state.range(0));
+    const CEtikorDoc& doc = PriceLabelDocument(*g_folder, state.range(0));
     const QString out = g_folder->Path(QStringLiteral("out.pdf"));
     for (auto _ : state) {
         if (!ExportPdf(doc, out))
@@ -67,7 +46,7 @@ void BM_PrintJob(benchmark::State& state)
         state.SkipWithError("no print queue: set CUPS_SERVER and ETIKOR_BENCH_PRINTER");
         return;
     }
-    const CEtikorDoc& doc = Document(state.range(0));
+    const CEtikorDoc& doc = PriceLabelDocument(*g_folder, state.range(0));
     int dpi = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
