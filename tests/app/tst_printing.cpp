@@ -1,3 +1,5 @@
+#include "PdfText.h"
+#include "PrintDialogAnswers.h"
 #include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
@@ -16,11 +18,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -47,60 +46,12 @@ QStringList LabelsOnPage(const QString& pdf, int page)
     return labels;
 }
 
-int PageCount(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return -1;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 QStringList Labels(int from, int to)
 {
     QStringList labels;
     for (int i = from; i <= to; ++i)
         labels << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
     return labels;
-}
-
-// Presses the preview's own Print button and answers the print dialog it
-// opens, as a user would: with pages from..to chosen when from is positive.
-// False when the button or the dialog's page fields were not there.
-bool PrintFromPreview(QPrintPreviewDialog& preview, int from = 0, int to = 0)
-{
-    QAction* print = nullptr;
-    for (QAction* action : preview.findChildren<QAction*>()) {
-        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
-            print = action;
-    }
-    if (!print)
-        return false;
-    bool answered = false;
-    // Runs inside the print dialog's own event loop.
-    QTimer::singleShot(0, &preview, [&] {
-        auto* dialog = preview.findChild<QPrintDialog*>();
-        if (!dialog)
-            return;
-        if (from > 0) {
-            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
-            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
-            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
-            if (!range || !first || !last) {
-                dialog->reject();
-                return;
-            }
-            range->setChecked(true);
-            first->setValue(from);
-            last->setValue(to);
-        }
-        answered = true;
-        dialog->accept();
-    });
-    print->trigger();
-    return answered;
 }
 
 } // namespace
@@ -201,14 +152,14 @@ void TestPrinting::printPages()
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("out.pdf"));
     QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), from, to));
 
-    QCOMPARE(PageCount(pdf), pages.size());
+    QCOMPARE(PdfPageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
         // Reading order is row by row, two labels a row.
         QStringList found = LabelsOnPage(pdf, i + 1);
         QCOMPARE(found, pages[i]);
     }
     // The last page printed is the last sheet asked for, or the document's last.
-    QCOMPARE(from - 1 + PageCount(pdf), std::min(to, 3));
+    QCOMPARE(from - 1 + PdfPageCount(pdf), std::min(to, 3));
 }
 
 void TestPrinting::emptyDocumentPrintsOneBlankPage()
@@ -219,7 +170,7 @@ void TestPrinting::emptyDocumentPrintsOneBlankPage()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("empty.pdf"));
     QVERIFY(CPrintController::PrintPages(printer, *empty, 1, CPrintController::PageCount(*empty)));
-    QCOMPARE(PageCount(pdf), 1);
+    QCOMPARE(PdfPageCount(pdf), 1);
     QCOMPARE(LabelsOnPage(pdf, 1), QStringList());
 }
 
@@ -248,7 +199,7 @@ void TestPrinting::printCommandPrintsChosenRange()
     m_frame->Action(CommandId::FilePrint)->trigger();
     QCOMPARE(minPage, 1);
     QCOMPARE(maxPage, 3);
-    QCOMPARE(PageCount(pdf), pages.size());
+    QCOMPARE(PdfPageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(LabelsOnPage(pdf, i + 1), pages[i]);
 }
@@ -313,7 +264,7 @@ void TestPrinting::previewShowsEveryPagePrintsChosenRange()
     m_frame->Action(CommandId::FilePrintPreview)->trigger();
     QCOMPARE(shown, 3);
     QVERIFY(printed);
-    QCOMPARE(PageCount(pdf), pages.size());
+    QCOMPARE(PdfPageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i)
         QCOMPARE(LabelsOnPage(pdf, i + 1), pages[i]);
 }
@@ -425,7 +376,7 @@ void TestPrinting::printSetupChoiceUsedByLaterPrints()
 
     UserDialogs::s_runPrintDialog = [](QPrintDialog&) { return int(QDialog::Accepted); };
     m_frame->Action(CommandId::FilePrint)->trigger();
-    QCOMPARE(PageCount(chosen), 3);
+    QCOMPARE(PdfPageCount(chosen), 3);
 }
 
 void TestPrinting::commandLinePrintFailuresEndWithMessage_data()

@@ -3,6 +3,7 @@
 #include "settings/LayoutSettings.h"
 
 #include "InkBounds.h"
+#include "PdfText.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
 
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,21 +54,8 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    struct Word
-    {
-        QString text;
-        double x = 0; // left and top, in points
-        double y = 0;
-    };
-    struct Page
-    {
-        QSizeF size; // points
-        QList<Word> words;
-    };
-
     static Run Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env);
     Run Etikor(const QStringList& arguments);
-    static QList<Page> ReadPdf(const QString& path);
     QString WriteLabels(int count);
     // The default geometry (2 x 8 labels of 77 x 25 mm), the label text drawn at {2, 1} mm.
     void SaveTextLayout(int fontHeight = -14, const QString& face = QStringLiteral("WenQuanYi Micro Hei"));
@@ -116,24 +103,6 @@ TestExportCommands::Run TestExportCommands::Etikor(const QStringList& arguments)
     return Start(QStringLiteral(ETIKOR_BINARY), arguments, env);
 }
 
-QList<TestExportCommands::Page> TestExportCommands::ReadPdf(const QString& path)
-{
-    const Run run = Start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")},
-                          QProcessEnvironment::systemEnvironment());
-    if (run.exitCode != 0)
-        qWarning("pdftotext failed (%d): %s", run.exitCode, run.err.constData());
-    QList<Page> pages;
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
-    for (const QRegularExpressionMatch& m : tag.globalMatch(QString::fromUtf8(run.out))) {
-        if (!m.captured(1).isEmpty())
-            pages.append(Page{QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
-        else if (!pages.isEmpty())
-            pages.last().words.append(Word{m.captured(5), m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return pages;
-}
-
 QString TestExportCommands::WriteLabels(int count)
 {
     QByteArray bytes;
@@ -163,7 +132,7 @@ void TestExportCommands::pdfSheetsInOrder()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
 
-    const QList<Page> pages = ReadPdf(pdf);
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
     QCOMPARE(pages.size(), 3);
     // Labels fill each sheet row by row, two to a row; text stays text, at
     // the label's place with no page margin: column pitch 79 mm, row pitch
@@ -173,7 +142,7 @@ void TestExportCommands::pdfSheetsInOrder()
     const int onPage[] = {16, 16, 8};
     for (int p = 0; p < 3; ++p) {
         QCOMPARE(pages[p].size, QSizeF(445, 609)); // 157 x 215 mm in whole points
-        const QList<Word>& words = pages[p].words;
+        const QList<PdfWord>& words = pages[p].words;
         QCOMPARE(words.size(), onPage[p]);
         for (int i = 0; i < words.size(); ++i) {
             const QString where = QStringLiteral("page %1, word %2: %3 at (%4, %5)")
@@ -270,7 +239,7 @@ void TestExportCommands::blankDocument()
     const QString pdf = m_dir->filePath(QStringLiteral("blank.pdf"));
     const Run run = Etikor({QStringLiteral("--pdf"), pdf, WriteLabels(0)});
     QCOMPARE(run.exitCode, 0);
-    const QList<Page> pages = ReadPdf(pdf);
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].words.isEmpty());
     // PDF writers store whole points.

@@ -1,10 +1,10 @@
+#include "PdfText.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,7 +53,6 @@ private:
     Run Shell(const QString& script);
     [[nodiscard]] QString Path(const QString& name) const { return m_dir->filePath(name); }
     void WriteLabels(const QString& name, int count);
-    static int PdfPages(const QString& path);
     // Everything in the folder but the label files and the named outputs.
     QStringList Leftovers() const;
 
@@ -111,17 +110,6 @@ void TestOutputs::WriteLabels(const QString& name, int count)
     for (int i = 0; i < count; ++i)
         bytes += "价格 " + QByteArray::number(i) + ".99 MAT-" + QByteArray::number(100000 + i) + (i % 2 ? "\n" : ",");
     ReplaceFile(Path(name), bytes);
-}
-
-int TestOutputs::PdfPages(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return -1;
-    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(process.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QStringList TestOutputs::Leftovers() const
@@ -213,7 +201,7 @@ void TestOutputs::straightThroughTargets()
     WriteLabels(QStringLiteral("labels.etk"), 40); // 3 sheets of 14
     const Run run = Shell(script);
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QCOMPARE(PdfPages(Path(QStringLiteral("copy.pdf"))), 3);
+    QCOMPARE(PdfPageCount(Path(QStringLiteral("copy.pdf"))), 3);
     if (!mustStay.isEmpty())
         QVERIFY(QFileInfo(Path(mustStay)).symLinkTarget().isEmpty() && !QFileInfo(Path(mustStay)).isFile());
     // No temporary beside a target that is not a file.

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
@@ -17,9 +18,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -105,17 +104,6 @@ QImage WhiteCanvas(int width, int height, int dpi)
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
     return image;
-}
-
-int PdfPageCount(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return -1;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 std::uint32_t Crc32(const QByteArray& bytes)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+// Fills in Qt's print dialog as a user would and presses OK, so the dialog
+// hands its choices to the printer itself: pages from..to when from is
+// positive, the number of copies when copies is positive. False, and the
+// dialog cancelled, when one of those fields is not there.
+inline bool AnswerPrintDialog(QPrintDialog& dialog, int from = 0, int to = 0, int copies = 0)
+{
+    if (from > 0) {
+        auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+        if (!range || !first || !last) {
+            dialog.reject();
+            return false;
+        }
+        range->setChecked(true);
+        first->setValue(from);
+        last->setValue(to);
+    }
+    if (copies > 0) {
+        auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (!count) {
+            dialog.reject();
+            return false;
+        }
+        count->setValue(copies);
+    }
+    dialog.accept();
+    return true;
+}
+
+// Presses the preview's own Print button and answers the print dialog it
+// opens (AnswerPrintDialog). False when the button, the dialog or one of
+// its fields was not there.
+inline bool PrintFromPreview(QPrintPreviewDialog& preview, int from = 0, int to = 0, int copies = 0)
+{
+    QAction* print = nullptr;
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            print = action;
+    }
+    if (!print)
+        return false;
+    bool answered = false;
+    // Runs inside the print dialog's own event loop.
+    QTimer::singleShot(0, &preview, [&] {
+        if (auto* dialog = preview.findChild<QPrintDialog*>())
+            answered = AnswerPrintDialog(*dialog, from, to, copies);
+    });
+    print->trigger();
+    return answered;
+}
