@@ -1,0 +1,138 @@
+#pragma once
+
+#include "PdfText.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+// The private CUPS scheduler that ctest starts for tests registered with
+// PRINTSYSTEM (tests/printsystem/cups-scheduler.sh). Its socket is in
+// CUPS_SERVER, so libcups and Qt's print support in this process and its
+// children reach it and nothing else; each queue writes its last job to a
+// file in ETIKOR_PRINT_OUT.
+namespace PrintSystem {
+
+inline const QString kPdfQueue = QStringLiteral("etikor-pdf"); // the default printer; writes PDF
+inline const QString kPsQueue = QStringLiteral("etikor-ps");   // generic PostScript
+inline const QString kRefusingQueue = QStringLiteral("etikor-refuses");
+
+// What the scheduler keeps of a job.
+struct Job
+{
+    int id = 0; // 0: the queue has had no job
+    QString title;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    int copies = 1; // what IPP means when the job does not say
+    QString media;  // the paper asked for, as IPP names it ("A4")
+    // Pages printed, each copy counted; -1 while the scheduler does not know.
+    int impressions = -1;
+};
+
+// Fails the calling test unless the scheduler is there (ctest starts it for
+// the test) with etikor-pdf as the default printer.
+inline void RequireScheduler()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER") && !qEnvironmentVariableIsEmpty("ETIKOR_PRINT_OUT"),
+             "CUPS_SERVER and ETIKOR_PRINT_OUT unset: run this test through ctest, which starts the print system");
+    cups_dest_t* standard = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    const QString name = standard ? QString::fromUtf8(standard->name) : QString();
+    cupsFreeDests(standard ? 1 : 0, standard);
+    QVERIFY2(
+        name == kPdfQueue,
+        qPrintable(QStringLiteral("default printer \"%1\" (%2)").arg(name, QString::fromUtf8(cupsLastErrorString()))));
+}
+
+// Waits until the queue has no job left to finish; false on a timeout or
+// when the scheduler cannot be asked.
+[[nodiscard]] inline bool WaitUntilIdle(const QString& queue, int timeoutMs = 60000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const QByteArray name = queue.toUtf8();
+    for (;;) {
+        cups_job_t* jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(std::max(active, 0), jobs);
+        if (active == 0)
+            return true;
+        if (active < 0 || deadline.hasExpired()) {
+            qWarning("%s: %d unfinished jobs; %s", name.constData(), active, cupsLastErrorString());
+            return false;
+        }
+        QTest::qWait(100);
+    }
+}
+
+// The queue's newest job, finished or not.
+[[nodiscard]] inline Job LastJob(const QString& queue)
+{
+    Job job;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id > job.id) {
+            job.id = jobs[i].id;
+            job.title = QString::fromUtf8(jobs[i].title);
+            job.state = jobs[i].state;
+        }
+    }
+    cupsFreeJobs(std::max(count, 0), jobs);
+    if (job.id == 0)
+        return job;
+
+    // cupsGetJobs2 leaves out what the job was printed with.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"copies", "media", "job-impressions-completed"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"); // takes the request
+    if (!response)
+        return job;
+    if (ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
+        job.copies = ippGetInteger(copies, 0);
+    if (ipp_attribute_t* media = ippFindAttribute(response, "media", IPP_TAG_ZERO))
+        job.media = QString::fromUtf8(ippGetString(media, 0, nullptr));
+    if (ipp_attribute_t* done = ippFindAttribute(response, "job-impressions-completed", IPP_TAG_INTEGER))
+        job.impressions = ippGetInteger(done, 0);
+    ippDelete(response);
+    return job;
+}
+
+// The file the queue writes each job to, replacing the one before.
+[[nodiscard]] inline QString OutputFile(const QString& queue)
+{
+    return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT"))
+        .filePath(queue + (queue == kPsQueue ? QStringLiteral(".ps") : QStringLiteral(".pdf")));
+}
+
+// The pages of the queue's last job with their words; PostScript is turned
+// into PDF by Ghostscript first. Empty when the output cannot be read.
+[[nodiscard]] inline QList<PdfPage> ReadOutput(const QString& queue)
+{
+    const QString output = OutputFile(queue);
+    if (!output.endsWith(u".ps"))
+        return ReadPdfWords(output);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("output.pdf"));
+    QProcess gs;
+    gs.start(QStringLiteral("gs"),
+             {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+              QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + pdf, output});
+    if (!dir.isValid() || !gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
+        qWarning("gs failed on %s: %s", qPrintable(output), gs.readAllStandardError().constData());
+        return {};
+    }
+    return ReadPdfWords(pdf);
+}
+
+} // namespace PrintSystem
