@@ -1,0 +1,292 @@
+#include "InkBounds.h"
+#include "PdfText.h"
+#include "PrintDialogAnswers.h"
+#include "PrintSystem.h"
+#include "RenderedPages.h"
+#include "TempProfile.h"
+#include "TestFiles.h"
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/PrintController.h"
+#include "dialogs/UserDialogs.h"
+#include "labels/EtikorDoc.h"
+#include "session/DocManager.h"
+#include "settings/LayoutSettings.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace PrintSystem;
+
+namespace {
+
+// The sample layout without its title line, so each label shows one word:
+// 2 x 7 labels a sheet.
+constexpr int kLabelsPerSheet = 14;
+
+// 30 labels, A01 to A30: three sheets, the last with two labels.
+constexpr int kLabels = 30;
+
+QStringList Sheet(int sheet)
+{
+    QStringList labels;
+    for (int i = (sheet - 1) * kLabelsPerSheet + 1; i <= std::min(sheet * kLabelsPerSheet, kLabels); ++i)
+        labels << QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'));
+    return labels;
+}
+
+QStringList Texts(const PdfPage& page)
+{
+    QStringList texts;
+    for (const PdfWord& word : page.words)
+        texts << word.text;
+    return texts;
+}
+
+} // namespace
+
+// Prints through the print system ctest starts (tests/printsystem): from
+// the command line and from the window, and reads back what the scheduler
+// kept of each job and what its queue wrote.
+class TestPrintSystem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void commandLinePrintFollowsPrintableArea_data();
+    void commandLinePrintFollowsPrintableArea();
+    void commandLinePrintFailureSaysSo_data();
+    void commandLinePrintFailureSaysSo();
+    void windowPrintKeepsRangeAndCopies_data();
+    void windowPrintKeepsRangeAndCopies();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString errors;
+    };
+    Run Etikor(const QStringList& arguments);
+
+    std::unique_ptr<CTempProfile> m_profile;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_labelFile;
+};
+
+void TestPrintSystem::initTestCase() { RequireScheduler(); }
+
+void TestPrintSystem::init()
+{
+    m_profile = std::make_unique<CTempProfile>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    ReplaceFile(m_profile->FilePath(), ReadFile(QStringLiteral(ETIKOR_SAMPLES "/sample-profile.conf")));
+    LayoutSettings settings = LoadLayoutSettings();
+    settings.m_strIDTitle.clear();
+    QVERIFY(SaveLayoutSettings(settings));
+
+    QByteArray labels;
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        labels += Sheet(sheet).join(u'\n').toUtf8() + '\n';
+    // The job is named after the document, so its name goes the whole way.
+    m_labelFile = m_dir->filePath(QStringLiteral("价签 A.etk"));
+    ReplaceFile(m_labelFile, labels);
+}
+
+void TestPrintSystem::cleanup()
+{
+    UserDialogs::UseStandardDialogs();
+    m_profile.reset();
+    m_dir.reset();
+}
+
+TestPrintSystem::Run TestPrintSystem::Etikor(const QStringList& arguments)
+{
+    QProcess etikor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
+    etikor.setProcessEnvironment(environment);
+    etikor.start(QStringLiteral(ETIKOR_BINARY), arguments);
+    Run run;
+    if (etikor.waitForFinished(60000) && etikor.exitStatus() == QProcess::NormalExit)
+        run.exitCode = etikor.exitCode();
+    run.errors = QString::fromUtf8(etikor.readAllStandardError());
+    return run;
+}
+
+void TestPrintSystem::commandLinePrintFollowsPrintableArea_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("queue");
+    // On the way to PostScript the queue's filter turns the fonts into
+    // Type 3 fonts whose glyph names say nothing of the characters, so that
+    // queue's text does not read back; its pages and ink do.
+    QTest::addColumn<bool>("textReadsBack");
+    QTest::newRow("-p: the default printer") << QStringList{"-p", "@FILE@"} << kPdfQueue << true;
+    // Its printable area starts elsewhere than the default printer's.
+    QTest::newRow("-pt: a PostScript printer") << QStringList{"-pt", "@FILE@", kPsQueue} << kPsQueue << false;
+}
+
+void TestPrintSystem::commandLinePrintFollowsPrintableArea()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, queue);
+    QFETCH(bool, textReadsBack);
+    arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
+    // The same sheets exported: painted from the paper's corner.
+    const QString exported = m_dir->filePath(QStringLiteral("exported.pdf"));
+    QCOMPARE(Etikor({QStringLiteral("--pdf"), exported, m_labelFile}).exitCode, 0);
+    const QList<QImage> reference = RenderPages(exported);
+    QCOMPARE(reference.size(), 3);
+    const int before = LastJob(queue).id;
+    QFile::remove(OutputFile(queue));
+
+    const Run run = Etikor(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(WaitUntilIdle(queue));
+    const Job job = LastJob(queue);
+    QVERIFY2(job.id > before, "no job arrived");
+    QCOMPARE(job.state, IPP_JSTATE_COMPLETED);
+
+    // One sheet on each page of the printer's paper.
+    const QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QList<PdfPage> pages = ReadOutput(queue);
+    QCOMPARE(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p) {
+        QVERIFY2(qAbs(pages[p].size.width() - paper.width()) < 1 && qAbs(pages[p].size.height() - paper.height()) < 1,
+                 qPrintable(QStringLiteral("page %1 is %2 x %3 pt")
+                                .arg(p + 1)
+                                .arg(pages[p].size.width())
+                                .arg(pages[p].size.height())));
+        if (textReadsBack)
+            QCOMPARE(Texts(pages[p]), Sheet(p + 1));
+    }
+
+    // Painted from the top-left corner of the printer's printable area: the
+    // ink is the exported sheet's, moved by that corner and not scaled, to
+    // within a millimetre (painted at 72 dpi, a pixel is a point).
+    const QPoint origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft().toPoint();
+    const QList<QImage> printed = RenderPages(OutputFile(queue));
+    QCOMPARE(printed.size(), 3);
+    const auto corners = [](const QRect& r) {
+        return QStringLiteral("(%1, %2) to (%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+    };
+    for (int p = 0; p < printed.size(); ++p) {
+        const QRect ink = InkBounds(printed[p], printed[p].rect());
+        const QRect expected = InkBounds(reference[p], reference[p].rect()).translated(origin);
+        const int mm = 3; // 2.83 points
+        QVERIFY2(qAbs(ink.left() - expected.left()) < mm && qAbs(ink.top() - expected.top()) < mm
+                     && qAbs(ink.right() - expected.right()) < mm && qAbs(ink.bottom() - expected.bottom()) < mm,
+                 qPrintable(QStringLiteral("page %1: ink at %2 pt, expected at %3")
+                                .arg(p + 1)
+                                .arg(corners(ink), corners(expected))));
+    }
+    QCOMPARE(job.title, QStringLiteral("价签 A.etk"));
+}
+
+void TestPrintSystem::commandLinePrintFailureSaysSo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message"); // a pattern one line of standard error matches
+    QTest::newRow("no such printer") << QStringList{"-pt", "@FILE@", "no-such-printer"}
+                                     << QStringLiteral("^找不到打印机“no-such-printer”。$");
+    QTest::newRow("printer refuses the job") << QStringList{"-pt", "@FILE@", kRefusingQueue} << kRefusingQueue;
+}
+
+void TestPrintSystem::commandLinePrintFailureSaysSo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
+
+    const Run run = Etikor(arguments);
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1: %2").arg(run.exitCode).arg(run.errors)));
+    const QStringList lines = run.errors.split(u'\n');
+    QVERIFY2(!lines.filter(QRegularExpression(message)).isEmpty(), qPrintable(run.errors));
+}
+
+void TestPrintSystem::windowPrintKeepsRangeAndCopies_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("print, pages 2-3, 2 copies") << "print" << 2 << 3 << 2;
+    QTest::newRow("preview, pages 2-3, 2 copies") << "preview" << 2 << 3 << 2;
+    QTest::newRow("preview, page 1, 1 copy") << "preview" << 1 << 1 << 1;
+}
+
+void TestPrintSystem::windowPrintKeepsRangeAndCopies()
+{
+    QFETCH(QString, route);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    QVERIFY(frame.OpenFile(m_labelFile));
+    QCOMPARE(frame.ActiveDocument()->m_nPages, 3u);
+    // Untouched, the window prints to the default printer.
+    QCOMPARE(frame.PrintController().Printer().printerName(), kPdfQueue);
+    const int before = LastJob(kPdfQueue).id;
+    QFile::remove(OutputFile(kPdfQueue));
+
+    bool answered = false;
+    if (route == QLatin1String("print")) {
+        UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+            answered = AnswerPrintDialog(dialog, from, to, copies);
+            return dialog.result();
+        };
+        frame.Action(CommandId::FilePrint)->trigger();
+    } else {
+        UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+            answered = PrintFromPreview(dialog, from, to, copies);
+            return dialog.result();
+        };
+        frame.Action(CommandId::FilePrintPreview)->trigger();
+    }
+    QVERIFY(answered);
+
+    QVERIFY(WaitUntilIdle(kPdfQueue));
+    const Job job = LastJob(kPdfQueue);
+    QVERIFY2(job.id > before, "no job arrived");
+    QCOMPARE(job.state, IPP_JSTATE_COMPLETED);
+
+    // The queue makes the copies: each chosen sheet once per copy, whatever
+    // the order.
+    QList<int> expected;
+    for (int sheet = from; sheet <= to; ++sheet)
+        expected.append(QList<int>(copies, sheet));
+    QList<int> printed;
+    for (const PdfPage& page : ReadOutput(kPdfQueue)) {
+        int sheet = 1;
+        while (sheet <= 3 && Texts(page) != Sheet(sheet))
+            ++sheet;
+        printed << sheet; // 4: none of the document's sheets
+    }
+    std::sort(printed.begin(), printed.end());
+    QCOMPARE(printed, expected);
+    QCOMPARE(job.copies, copies);
+    QCOMPARE(job.title, frame.ActiveDocument()->GetTitle());
+}
+
+QTEST_MAIN(TestPrintSystem)
+#include "tst_printsystem.moc"
