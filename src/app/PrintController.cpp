@@ -57,6 +57,11 @@ void CPrintController::UseSheetPaper(QPrinter& printer)
     // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
     printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
+    // The origin is the printable area's corner: the margins are the least
+    // this printer needs. Qt keeps larger margins from an earlier printer
+    // or paper, which would shift every label on another printer.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
 bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,

@@ -40,7 +40,8 @@ public:
     // int's range.
     [[nodiscard]] static int PageCount(const CEtikorDoc& document, const SheetPlan& plan = {});
 
-    // Makes the printer's paper the stored sheet size, so the job carries it.
+    // Makes the printer's paper the stored sheet size, so the job carries it,
+    // with the printer's own printable area.
     static void UseSheetPaper(QPrinter& printer);
 
     // Paints the pages from..to (counted from 1, clamped to the document's

@@ -193,15 +193,15 @@ void TestExportCommands::plannedExport()
     const Run run = Etikor(QStringList{QStringLiteral("--pdf"), pdf} + options + QStringList{WriteLabels(labels)});
     QCOMPARE(run.exitCode, 0);
 
-    const QList<Page> read = ReadPdf(pdf);
+    const QList<PdfPage> read = ReadPdfWords(pdf);
     QCOMPARE(read.size(), pages.size());
     for (qsizetype p = 0; p < read.size(); ++p) {
         QStringList texts;
-        for (const Word& word : read[p].words)
+        for (const PdfWord& word : read[p].words)
             texts.append(word.text);
         QCOMPARE(texts, pages[p]);
     }
-    const Word& first = read[0].words[0];
+    const PdfWord& first = read[0].words[0];
     QVERIFY2(qAbs(first.x - Points(2 + (firstCell % 2) * 79)) < 0.5, qPrintable(QString::number(first.x)));
     QVERIFY2(qAbs(first.y - Points(1 + (firstCell / 2) * 26)) < 1.0, qPrintable(QString::number(first.y)));
 }
