@@ -9,16 +9,21 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
+#include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
+#include "settings/PrinterCalibration.h"
 
 #include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +31,8 @@
 #include <memory>
 
 using namespace PrintSystem;
+
+Q_DECLARE_METATYPE(PrinterCalibration)
 
 namespace {
 
@@ -52,6 +59,69 @@ QStringList Texts(const PdfPage& page)
     return texts;
 }
 
+QString Corners(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2) to (%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// Where a calibration puts what the sheet's own geometry puts at box (in
+// points from the paper's corner): on the printable area's corner at
+// origin, scaled, then moved.
+QRectF Calibrated(const QRectF& box, const QPointF& origin, const PrinterCalibration& c)
+{
+    const double pt = 72 / 25.4;
+    const auto x = [&](double v) { return origin.x() + c.offsetXMm * pt + c.scaleXPercent / 100 * v; };
+    const auto y = [&](double v) { return origin.y() + c.offsetYMm * pt + c.scaleYPercent / 100 * v; };
+    return QRectF(QPointF(x(box.left()), y(box.top())), QPointF(x(box.right()), y(box.bottom())));
+}
+
+// Whether two boxes agree on every edge to within a millimetre.
+bool Near(const QRectF& a, const QRectF& b)
+{
+    const double mm = 72 / 25.4;
+    return qAbs(a.left() - b.left()) < mm && qAbs(a.top() - b.top()) < mm && qAbs(a.right() - b.right()) < mm
+        && qAbs(a.bottom() - b.bottom()) < mm;
+}
+
+// The ink of the first page the preview shows, in points from the paper's
+// corner: the page is the white rectangle of the preview's own picture.
+QRectF PreviewInk(QPrintPreviewDialog& dialog, QPrintPreviewWidget& preview, const QSizeF& paperPoints)
+{
+    dialog.resize(1000, 1400);
+    dialog.show();
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview.setZoomFactor(1.0);
+    preview.setCurrentPage(1);
+    const QImage shot = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The page: the white rectangle whose top-left corner comes first, as
+    // far right and down as it stays white (the next page may show below).
+    const auto white = [&shot](int x, int y) {
+        return x < shot.width() && y < shot.height() && (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    };
+    QPoint corner(-1, -1);
+    for (int y = 0; y < shot.height() && corner.x() < 0; ++y)
+        for (int x = 0; x < shot.width() && corner.x() < 0; ++x)
+            if (white(x, y) && white(x + 1, y) && white(x, y + 1))
+                corner = QPoint(x, y);
+    if (corner.x() < 0)
+        return {};
+    int right = corner.x();
+    while (white(right + 1, corner.y()))
+        ++right;
+    int bottom = corner.y();
+    while (white(corner.x(), bottom + 1))
+        ++bottom;
+    const QRect page(corner, QPoint(right, bottom));
+    const QRect ink = InkBounds(shot, page);
+    if (page.isEmpty() || ink.isEmpty())
+        return {};
+    const double sx = paperPoints.width() / page.width();
+    const double sy = paperPoints.height() / page.height();
+    return QRectF(QPointF((ink.left() - page.left()) * sx, (ink.top() - page.top()) * sy),
+                  QPointF((ink.right() - page.left()) * sx, (ink.bottom() - page.top()) * sy));
+}
+
 } // namespace
 
 // Prints through the print system ctest starts (tests/printsystem): from
@@ -72,6 +142,9 @@ private Q_SLOTS:
     void commandLinePrintFailureSaysSo();
     void windowPrintKeepsRangeAndCopies_data();
     void windowPrintKeepsRangeAndCopies();
+    void calibratedPlanInPreviewAndPrintout_data();
+    void calibratedPlanInPreviewAndPrintout();
+    void commandLineUsesItsPrintersCalibration();
 
 private:
     struct Run
@@ -286,6 +359,117 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     QCOMPARE(printed, expected);
     QCOMPARE(job.copies, copies);
     QCOMPARE(job.title, frame.ActiveDocument()->GetTitle());
+}
+
+// The printer's calibration and the run's plan (start cell, copies of each
+// label) together: the preview's first page and the printed job put the
+// ink where the plan's export (the sheet's geometric truth) puts it, moved
+// to the printable area and calibrated; the words are the export's.
+void TestPrintSystem::calibratedPlanInPreviewAndPrintout_data()
+{
+    QTest::addColumn<PrinterCalibration>("calibration");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("negative offsets") << PrinterCalibration{-3, -2.5, 100, 100} << 1 << 1;
+    QTest::newRow("scale and offset") << PrinterCalibration{2, 1.5, 98.5, 101.5} << 1 << 1;
+    QTest::newRow("start at the last cell") << PrinterCalibration{} << kLabelsPerSheet << 1;
+    QTest::newRow("copies beyond a sheet") << PrinterCalibration{1, -1, 101, 99} << 1 << 20;
+    QTest::newRow("start, copies and calibration") << PrinterCalibration{-2, 3, 99, 101} << 5 << 3;
+}
+
+void TestPrintSystem::calibratedPlanInPreviewAndPrintout()
+{
+    QFETCH(PrinterCalibration, calibration);
+    QFETCH(int, start);
+    QFETCH(int, copies);
+    QVERIFY(SavePrinterCalibration(kPdfQueue, calibration));
+    // Another printer's values must not be taken.
+    QVERIFY(SavePrinterCalibration(kPsQueue, PrinterCalibration{9, 9, 90, 110}));
+
+    const QString exported = m_dir->filePath(QStringLiteral("plan.pdf"));
+    QCOMPARE(Etikor({QStringLiteral("--pdf"), exported, QStringLiteral("--start"), QString::number(start),
+                     QStringLiteral("--copies"), QString::number(copies), m_labelFile})
+                 .exitCode,
+             0);
+    const QList<PdfPage> reference = ReadPdfWords(exported);
+    const QList<QImage> referenceInk = RenderPages(exported);
+    QVERIFY(!reference.isEmpty() && !referenceInk.isEmpty());
+
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    QVERIFY(frame.OpenFile(m_labelFile));
+    const int before = LastJob(kPdfQueue).id;
+    QFile::remove(OutputFile(kPdfQueue));
+
+    const QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    const QRectF expected = Calibrated(InkBounds(referenceInk[0], referenceInk[0].rect()), origin, calibration);
+
+    int shown = -1;
+    QRectF previewInk;
+    bool printed = false;
+    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        auto* panel = dialog.findChild<CSheetPlanPanel*>();
+        if (!preview || !panel)
+            return int(QDialog::Rejected);
+        panel->StartBox()->setValue(start);
+        panel->CopiesBox()->setValue(copies);
+        preview->updatePreview();
+        shown = preview->pageCount();
+        previewInk = PreviewInk(dialog, *preview, paper);
+        printed = PrintFromPreview(dialog, 1, 1, 1);
+        return dialog.result();
+    };
+    frame.Action(CommandId::FilePrintPreview)->trigger();
+    QCOMPARE(shown, reference.size());
+    QVERIFY2(
+        Near(previewInk, expected),
+        qPrintable(QStringLiteral("preview ink at %1 pt, expected at %2").arg(Corners(previewInk), Corners(expected))));
+
+    QVERIFY(printed);
+    QVERIFY(WaitUntilIdle(kPdfQueue));
+    QVERIFY2(LastJob(kPdfQueue).id > before, "no job arrived");
+    const QList<PdfPage> pages = ReadOutput(kPdfQueue);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(Texts(pages[0]), Texts(reference[0]));
+    const QList<QImage> ink = RenderPages(OutputFile(kPdfQueue));
+    QCOMPARE(ink.size(), 1);
+    const QRectF printedInk = InkBounds(ink[0], ink[0].rect());
+    QVERIFY2(
+        Near(printedInk, expected),
+        qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));
+}
+
+// -pt takes the calibration of the printer it names.
+void TestPrintSystem::commandLineUsesItsPrintersCalibration()
+{
+    const PrinterCalibration calibration{4, -3, 98, 102};
+    QVERIFY(SavePrinterCalibration(kPsQueue, calibration));
+    QVERIFY(SavePrinterCalibration(kPdfQueue, PrinterCalibration{-9, 9, 110, 90}));
+    const QString exported = m_dir->filePath(QStringLiteral("exported.pdf"));
+    QCOMPARE(Etikor({QStringLiteral("--pdf"), exported, m_labelFile}).exitCode, 0);
+    const QList<QImage> reference = RenderPages(exported);
+    QVERIFY(!reference.isEmpty());
+    QFile::remove(OutputFile(kPsQueue));
+
+    const Run run = Etikor({QStringLiteral("-pt"), m_labelFile, kPsQueue});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(WaitUntilIdle(kPsQueue));
+    const QList<QImage> printed = RenderPages(OutputFile(kPsQueue));
+    QCOMPARE(printed.size(), reference.size());
+    const QPrinter printer(QPrinterInfo::printerInfo(kPsQueue), QPrinter::HighResolution);
+    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    for (int p = 0; p < printed.size(); ++p) {
+        const QRectF ink = InkBounds(printed[p], printed[p].rect());
+        const QRectF expected = Calibrated(InkBounds(reference[p], reference[p].rect()), origin, calibration);
+        QVERIFY2(Near(ink, expected),
+                 qPrintable(QStringLiteral("page %1: ink at %2 pt, expected at %3")
+                                .arg(p + 1)
+                                .arg(Corners(ink), Corners(expected))));
+    }
 }
 
 QTEST_MAIN(TestPrintSystem)
