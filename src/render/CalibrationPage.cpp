@@ -4,9 +4,13 @@
 #include "settings/NumberText.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,15 +39,28 @@ private:
 
 QString Mm(double value) { return NumberText::Format(value, 6); }
 
-void Cross(QPainter& painter, const CPaperScale& scale, double xMm, double yMm)
+// A cross centred on the point, its position written beside it on the side
+// towards the middle of the paper, so no text runs off the printable area.
+void Cross(QPainter& painter, const CPaperScale& scale, double xMm, double yMm, const QSizeF& paper)
 {
     constexpr double kArmMm = 6;
     painter.drawLine(scale.At(xMm - kArmMm, yMm), scale.At(xMm + kArmMm, yMm));
     painter.drawLine(scale.At(xMm, yMm - kArmMm), scale.At(xMm, yMm + kArmMm));
-    painter.drawText(scale.At(xMm + 1.5, yMm - 1.5), QStringLiteral("%1, %2").arg(Mm(xMm), Mm(yMm)));
+    const QString text = QStringLiteral("%1, %2").arg(Mm(xMm), Mm(yMm));
+    const double widthMm = painter.fontMetrics().horizontalAdvance(text) / scale.X(1);
+    const double x = xMm <= paper.width() / 2 ? xMm + 1.5 : xMm - 1.5 - widthMm;
+    const double y = yMm <= paper.height() / 2 ? yMm + 4.5 : yMm - 1.5;
+    painter.drawText(scale.At(x, y), text);
 }
 
 } // namespace
+
+double CalibrationInsetMm(const QPageLayout& layout)
+{
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const double widest = std::max({margins.left(), margins.top(), margins.right(), margins.bottom(), 0.0});
+    return std::max(15.0, std::ceil((widest + 10) / 5) * 5);
+}
 
 void PaintCalibrationPage(QPainter& painter, const QPageLayout& layout, const QString& printerName,
                           const PrinterCalibration& calibration)
@@ -63,12 +80,12 @@ void PaintCalibrationPage(QPainter& painter, const QPageLayout& layout, const QS
     painter.setPen(QPen(Qt::black, scale.X(0.15)));
     painter.setBrush(Qt::NoBrush);
 
-    const double corner = kCalibrationCornerMm;
-    Cross(painter, scale, corner, corner);
-    Cross(painter, scale, width - corner, corner);
-    Cross(painter, scale, corner, height - corner);
-    Cross(painter, scale, width - corner, height - corner);
-    Cross(painter, scale, width / 2, height / 2);
+    const double corner = CalibrationInsetMm(layout);
+    Cross(painter, scale, corner, corner, paper);
+    Cross(painter, scale, width - corner, corner, paper);
+    Cross(painter, scale, corner, height - corner, paper);
+    Cross(painter, scale, width - corner, height - corner, paper);
+    Cross(painter, scale, width / 2, height / 2, paper);
 
     // Rulers from the first cross to the last, a tick every millimetre.
     const double rulerAt = corner - 8;

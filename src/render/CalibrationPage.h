@@ -7,13 +7,15 @@
 
 class QPainter;
 
-// Where the calibration page's marks stand, in millimetres from the paper's
-// top-left corner: a cross this far in from each corner, one in the centre.
-inline constexpr double kCalibrationCornerMm = 15;
+// How far in from the paper's edges the calibration page's corner crosses
+// stand: 15 mm, or further in, in whole 5 mm steps, until they and the
+// rulers 8 mm outside them are at least 2 mm inside every margin of the
+// printable area.
+[[nodiscard]] double CalibrationInsetMm(const QPageLayout& layout);
 
 // The page a user measures with a ruler to calibrate a printer: crosses at
-// known positions from the paper's edges (near each corner and in the
-// centre, each with its position written beside it), millimetre rulers along
+// known positions from the paper's edges (CalibrationInsetMm in from each
+// corner, and in the centre, each with its position written beside it), millimetre rulers along
 // the top and left edges, and a text naming the printer, the values printed
 // with and how to read the page. Painted at the device origin, which on a
 // printer is the printable area's top-left corner: the layout's margins are

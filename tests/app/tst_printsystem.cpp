@@ -12,6 +12,7 @@
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "render/CalibrationPage.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 #include "settings/PrinterCalibration.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void calibratedPlanInPreviewAndPrintout_data();
     void calibratedPlanInPreviewAndPrintout();
     void commandLineUsesItsPrintersCalibration();
+    void calibrationPageMarksWhereItSays_data();
+    void calibrationPageMarksWhereItSays();
 
 private:
     struct Run
@@ -470,6 +473,71 @@ void TestPrintSystem::commandLineUsesItsPrintersCalibration()
                                 .arg(p + 1)
                                 .arg(Corners(ink), Corners(expected))));
     }
+}
+
+// The calibration page, printed and previewed with the values being tried:
+// its rulers begin 8 mm outside the corner crosses and the crosses' arms
+// reach 6 mm beyond them, moved and scaled by those values from the
+// printable area's corner.
+void TestPrintSystem::calibrationPageMarksWhereItSays_data()
+{
+    QTest::addColumn<PrinterCalibration>("calibration");
+    QTest::newRow("none") << PrinterCalibration{};
+    QTest::newRow("offset and scale") << PrinterCalibration{2, -1.5, 99, 101};
+}
+
+void TestPrintSystem::calibrationPageMarksWhereItSays()
+{
+    QFETCH(PrinterCalibration, calibration);
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    const int before = LastJob(kPdfQueue).id;
+    QFile::remove(OutputFile(kPdfQueue));
+
+    const QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+    const QPointF origin = layout.paintRect(QPageLayout::Point).topLeft();
+    const double pt = 72 / 25.4;
+    const double inset = CalibrationInsetMm(layout);
+    // This queue's printable area starts 12.7 mm down: the crosses move in from 15 mm.
+    QCOMPARE(inset, 25.0);
+    const QRectF marks(QPointF((inset - 8) * pt, (inset - 8) * pt),
+                       QPointF(paper.width() - (inset - 6) * pt, paper.height() - (inset - 6) * pt));
+    const QRectF expected = Calibrated(marks.translated(-origin), origin, calibration);
+
+    QRectF previewInk;
+    int shown = -1;
+    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            shown = preview->pageCount();
+            previewInk = PreviewInk(dialog, *preview, paper);
+        }
+        return int(QDialog::Accepted);
+    };
+    frame.PrintController().PreviewCalibrationPage(kPdfQueue, calibration);
+    QCOMPARE(shown, 1);
+    QVERIFY2(
+        Near(previewInk, expected),
+        qPrintable(QStringLiteral("preview ink at %1 pt, expected at %2").arg(Corners(previewInk), Corners(expected))));
+
+    QVERIFY(frame.PrintController().PrintCalibrationPage(kPdfQueue, calibration));
+    QVERIFY(WaitUntilIdle(kPdfQueue));
+    const Job job = LastJob(kPdfQueue);
+    QVERIFY2(job.id > before, "no job arrived");
+    QCOMPARE(job.title, QStringLiteral("打印机校准 - etikor-pdf"));
+    const QList<PdfPage> pages = ReadOutput(kPdfQueue);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(Texts(pages[0]).join(u' ').contains(QStringLiteral("打印机校准：etikor-pdf")),
+             qPrintable(Texts(pages[0]).join(u' ')));
+    const QList<QImage> ink = RenderPages(OutputFile(kPdfQueue));
+    QCOMPARE(ink.size(), 1);
+    const QRectF printedInk = InkBounds(ink[0], ink[0].rect());
+    QVERIFY2(
+        Near(printedInk, expected),
+        qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));
 }
 
 QTEST_MAIN(TestPrintSystem)
