@@ -28,6 +28,10 @@ CSheetPlanPanel::CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& p
     layout->addWidget(m_copies);
     layout->addStretch();
 
+    // A number being typed ("999") counts once it is entered, not at each digit:
+    // each change redraws the whole preview.
+    m_start->setKeyboardTracking(false);
+    m_copies->setKeyboardTracking(false);
     const auto changed = [this] { Q_EMIT PlanChanged(Plan()); };
     connect(m_start, &QSpinBox::valueChanged, this, changed);
     connect(m_copies, &QSpinBox::valueChanged, this, changed);

@@ -8,6 +8,7 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
+#include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "session/DocManager.h"
@@ -18,8 +19,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -44,6 +49,16 @@ QStringList LabelsOnPage(const QString& pdf, int page)
             labels << match.captured();
     }
     return labels;
+}
+
+QStringList Repeated(std::initializer_list<const char*> labels, int copies)
+{
+    QStringList out;
+    for (const char* label : labels) {
+        for (int i = 0; i < copies; ++i)
+            out << QString::fromLatin1(label);
+    }
+    return out;
 }
 
 QStringList Labels(int from, int to)
@@ -79,6 +94,10 @@ private Q_SLOTS:
     void printSetupChoiceUsedByLaterPrints();
     void commandLinePrintFailuresEndWithMessage_data();
     void commandLinePrintFailuresEndWithMessage();
+    void printDialogTabSetsPlan();
+    void previewFollowsPlan();
+    void cancelledJobLeavesNothing();
+    void progressWindowCancels();
 
 private:
     QString PdfPrinterTo(QPrinter& printer, const QString& name);
@@ -408,6 +427,112 @@ void TestPrinting::commandLinePrintFailuresEndWithMessage()
     const QString errors = QString::fromUtf8(etikor.readAllStandardError());
     QVERIFY2(etikor.exitCode() != 0, qPrintable(errors));
     QVERIFY2(errors.contains(named), qPrintable(errors));
+}
+
+void TestPrinting::printDialogTabSetsPlan()
+{
+    QString pdf;
+    int maxPage = 0;
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        auto* panel = dialog.findChild<CSheetPlanPanel*>();
+        if (!panel)
+            return int(QDialog::Rejected);
+        panel->StartBox()->setValue(5);
+        panel->CopiesBox()->setValue(2);
+        maxPage = dialog.maxPage();
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("plan.pdf"));
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    // 4 empty cells and 80 copies: 84 cells, 6 sheets; the range follows at once.
+    QCOMPARE(maxPage, 6);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(LabelsOnPage(pdf, 1), Repeated({"L00", "L01", "L02", "L03", "L04", "L05"}, 2));
+    QCOMPARE(LabelsOnPage(pdf, 6), Repeated({"L38", "L39"}, 2));
+    QCOMPARE(m_messages, QStringList());
+    // Remembered for the run: the next print dialog starts from it.
+    QCOMPARE(m_frame->PrintController().Plan().start, 5);
+    QCOMPARE(m_frame->PrintController().Plan().copies, 2);
+}
+
+void TestPrinting::previewFollowsPlan()
+{
+    QList<int> shown;
+    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        auto* panel = dialog.findChild<CSheetPlanPanel*>();
+        if (!preview || !panel)
+            return int(QDialog::Rejected);
+        preview->updatePreview();
+        shown << preview->pageCount();
+        panel->StartBox()->setValue(16); // the last cell
+        shown << preview->pageCount();
+        panel->CopiesBox()->setValue(20); // more than a sheet holds
+        shown << preview->pageCount();
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    // 40 labels; 15 + 40 cells; 15 + 800 cells.
+    QCOMPARE(shown, (QList<int>{3, 4, 51}));
+}
+
+void TestPrinting::cancelledJobLeavesNothing()
+{
+    CRecordingSink sink;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("cancelled.pdf"));
+    QList<int> told;
+    const bool printed =
+        CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), 1, 3, {}, {}, [&told](int done, int total) {
+            told << done << total;
+            return done < 2;
+        });
+    QVERIFY(!printed);
+    QCOMPARE(told, (QList<int>{1, 3, 2, 3}));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(sink.warnings, QStringList());
+}
+
+void TestPrinting::progressWindowCancels()
+{
+    // 4,000 labels, each 999 times: about 250,000 sheets, far more than
+    // the progress window's delay; cancelled on its second sheet.
+    QByteArray content;
+    for (int i = 0; i < 4000; ++i)
+        content += "L" + QByteArray::number(i % 100).rightJustified(2, '0') + "\n";
+    const QString labels = m_dir->filePath(QStringLiteral("many.etk"));
+    ReplaceFile(labels, content);
+    QVERIFY(m_frame->OpenFile(labels));
+    QString pdf;
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        if (auto* panel = dialog.findChild<CSheetPlanPanel*>())
+            panel->CopiesBox()->setValue(999);
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("long.pdf"));
+        return int(QDialog::Accepted);
+    };
+    QString label;
+    bool hadCancel = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (!progress || !progress->isVisible())
+                continue;
+            label = progress->labelText();
+            hadCancel = progress->findChild<QPushButton*>() != nullptr;
+            progress->cancel();
+            watch.stop();
+        }
+    });
+    watch.start();
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    watch.stop();
+    QVERIFY2(QRegularExpression(QStringLiteral("^正在打印“many.etk”：第 \\d+ / 249750 张$")).match(label).hasMatch(),
+             qPrintable(label));
+    QVERIFY(hadCancel);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(m_messages, QStringList());
 }
 
 QTEST_MAIN(TestPrinting)
