@@ -510,27 +510,13 @@ void TestPrinting::progressWindowCancels()
         pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("long.pdf"));
         return int(QDialog::Accepted);
     };
-    QString label;
-    bool hadCancel = false;
-    QTimer watch;
-    watch.setInterval(20);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (!progress || !progress->isVisible())
-                continue;
-            label = progress->labelText();
-            hadCancel = progress->findChild<QPushButton*>() != nullptr;
-            progress->cancel();
-            watch.stop();
-        }
-    });
-    watch.start();
+    const CProgressCanceller canceller;
     m_frame->Action(CommandId::FilePrint)->trigger();
-    watch.stop();
-    QVERIFY2(QRegularExpression(QStringLiteral("^正在打印“many.etk”：第 \\d+ / 249750 张$")).match(label).hasMatch(),
-             qPrintable(label));
-    QVERIFY(hadCancel);
+    QVERIFY2(QRegularExpression(QStringLiteral("^正在打印“many.etk”：第 \\d+ / 249750 张$"))
+                 .match(canceller.Label())
+                 .hasMatch(),
+             qPrintable(canceller.Label()));
+    QVERIFY(canceller.HadCancelButton());
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(m_messages, QStringList());
 }

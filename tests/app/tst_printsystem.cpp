@@ -148,6 +148,7 @@ private Q_SLOTS:
     void commandLineUsesItsPrintersCalibration();
     void calibrationPageMarksWhereItSays_data();
     void calibrationPageMarksWhereItSays();
+    void cancelledJobNeverQueued();
 
 private:
     struct Run
@@ -538,6 +539,31 @@ void TestPrintSystem::calibrationPageMarksWhereItSays()
     QVERIFY2(
         Near(printedInk, expected),
         qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));
+}
+
+// A long job cancelled in its progress window leaves nothing in the queue.
+void TestPrintSystem::cancelledJobNeverQueued()
+{
+    QByteArray content;
+    for (int i = 0; i < 4000; ++i)
+        content += "A" + QByteArray::number(i) + "\n";
+    const QString labels = m_dir->filePath(QStringLiteral("many.etk"));
+    ReplaceFile(labels, content);
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    QVERIFY(frame.OpenFile(labels));
+    const int before = LastJob(kPdfQueue).id;
+    UserDialogs::s_runPrintDialog = [](QPrintDialog& dialog) {
+        if (auto* panel = dialog.findChild<CSheetPlanPanel*>())
+            panel->CopiesBox()->setValue(999);
+        return int(QDialog::Accepted);
+    };
+    const CProgressCanceller canceller;
+    frame.Action(CommandId::FilePrint)->trigger();
+    QVERIFY(!canceller.Label().isEmpty());
+    QVERIFY(WaitUntilIdle(kPdfQueue));
+    QCOMPARE(LastJob(kPdfQueue).id, before);
 }
 
 QTEST_MAIN(TestPrintSystem)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -59,3 +62,35 @@ inline bool PrintFromPreview(QPrintPreviewDialog& preview, int from = 0, int to 
     print->trigger();
     return answered;
 }
+
+// Presses the cancel button of the first progress window that shows while
+// it lives, as a user would; says what the window said then.
+class CProgressCanceller
+{
+public:
+    CProgressCanceller()
+    {
+        m_watch.setInterval(20);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (!progress || !progress->isVisible())
+                    continue;
+                m_label = progress->labelText();
+                m_hadButton = progress->findChild<QPushButton*>() != nullptr;
+                progress->cancel();
+                m_watch.stop();
+            }
+        });
+        m_watch.start();
+    }
+
+    // The window's text when it was cancelled; empty when none showed.
+    [[nodiscard]] QString Label() const { return m_label; }
+    [[nodiscard]] bool HadCancelButton() const { return m_hadButton; }
+
+private:
+    QTimer m_watch;
+    QString m_label;
+    bool m_hadButton = false;
+};
