@@ -8,7 +8,9 @@
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QMainWindow>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -126,6 +128,13 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The start cell and the copies are what a label printout is set up
+    // with, so the dialog opens with its option tabs shown.
+    const QString showOptions = QCoreApplication::translate("QPrintDialog", "&Options >>");
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == showOptions)
+            button->click();
+    }
     if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
         return;
     m_plan = panel->Plan();
@@ -138,10 +147,14 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
     QPrintPreviewDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
     // The plan sits in the preview's tool bar; the pages follow it at once.
+    // On a tool bar of its own below the preview's, which is full already.
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
-    if (auto* toolBar = dialog.findChild<QToolBar*>()) {
-        toolBar->addSeparator();
+    if (auto* window = dialog.findChild<QMainWindow*>()) {
+        auto* toolBar = new QToolBar(kPlanTabTitle, window);
+        toolBar->setMovable(false);
         toolBar->addWidget(panel);
+        window->addToolBarBreak(Qt::TopToolBarArea);
+        window->addToolBar(Qt::TopToolBarArea, toolBar);
     } else {
         panel->setParent(&dialog);
     }
