@@ -5,6 +5,7 @@
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "render/CalibrationPage.h"
+#include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
@@ -19,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolBar>
 
 #include <algorithm>
@@ -54,8 +56,9 @@ void CPrintController::UseSheetPaper(QPrinter& printer)
 {
     const float width = ReadLayoutFloat(LayoutKeys::kPageCx);
     const float height = ReadLayoutFloat(LayoutKeys::kPageCy);
-    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
-        return; // the printer keeps its own paper
+    // A size no page can have leaves the printer its own paper.
+    if (!FitsPdfPage(width) || !FitsPdfPage(height))
+        return;
     // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
     printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -98,6 +101,8 @@ PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(kProgressDelayMs);
     dialog->setAutoClose(true);
+    // A reset at the last sheet would forget a cancel pressed during it.
+    dialog->setAutoReset(false);
     const QString title = document.GetTitle();
     return [dialog, title](int done, int total) {
         if (dialog->maximum() != total)
@@ -114,14 +119,25 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     UseSheetPaper(*m_printer);
     QPrintDialog dialog(m_printer.get(), m_parent);
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    // A start kept from a larger sheet is brought within this one, as shown.
+    m_plan = panel->Plan();
     panel->setWindowTitle(kPlanTabTitle);
     dialog.setOptionTabs({panel});
     // The whole count goes to the dialog, however many sheets there are; it
-    // follows the plan as the user changes it.
+    // follows the plan as the user changes it. Qt's dialog copies its range
+    // into its page fields only as it opens, so an open dialog's fields are
+    // set here too.
     const auto setPages = [&dialog, &document](const SheetPlan& plan) {
         const int pages = PageCount(document, plan);
         dialog.setMinMax(1, pages);
         dialog.setFromTo(1, pages);
+        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+        if (first && last && dialog.isVisible()) {
+            first->setMaximum(pages);
+            last->setMaximum(pages);
+            last->setValue(pages);
+        }
     };
     setPages(m_plan);
     connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, setPages);
@@ -145,10 +161,10 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
     UseSheetPaper(*m_printer);
     QPrintPreviewDialog dialog(m_printer.get(), m_parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
     // The plan sits in the preview's tool bar; the pages follow it at once.
     // On a tool bar of its own below the preview's, which is full already.
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    m_plan = panel->Plan();
     if (auto* window = dialog.findChild<QMainWindow*>()) {
         auto* toolBar = new QToolBar(kPlanTabTitle, window);
         toolBar->setMovable(false);
@@ -158,18 +174,28 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
     } else {
         panel->setParent(&dialog);
     }
+    // The preview records every page it shows before it shows any, so it
+    // shows the first kMaxPreviewPages and says so; printing takes them all.
+    const auto setTitle = [&dialog, &document](const SheetPlan& plan) {
+        const int pages = PageCount(document, plan);
+        QString title = QStringLiteral("打印预览 - %1").arg(document.GetTitle());
+        if (pages > kMaxPreviewPages)
+            title += QStringLiteral("（只显示前 %1 张，共 %2 张；打印时全部打印）").arg(kMaxPreviewPages).arg(pages);
+        dialog.setWindowTitle(title);
+    };
+    setTitle(m_plan);
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, preview](const SheetPlan& plan) {
+    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, preview, setTitle](const SheetPlan& plan) {
         m_plan = plan;
+        setTitle(plan);
         if (preview)
             preview->updatePreview();
     });
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &document](QPrinter* printer) {
-        // The preview itself draws into pictures and shows every page; a
-        // print target is its Print button, after its own print dialog chose
-        // the pages.
+        // The preview itself draws into pictures; a print target is its
+        // Print button, after its own print dialog chose the pages.
         if (TargetOf(*printer) == PrinterTarget::Preview)
-            PrintPages(*printer, document, 1, PageCount(document, m_plan), {}, m_plan);
+            PrintPages(*printer, document, 1, std::min(PageCount(document, m_plan), kMaxPreviewPages), {}, m_plan);
         else
             PrintChosenPages(*printer, document, m_plan, ProgressWindow(document));
     });
@@ -208,32 +234,45 @@ void CPrintController::OnPrinterCalibration()
     UserDialogs::RunDialog(dialog);
 }
 
+namespace {
+
+// A printer for the calibration page: the named one, on the sheet's paper.
+void SetUpCalibrationPrinter(QPrinter& printer, const QString& printerName)
+{
+    printer.setPrinterName(printerName);
+    CPrintController::UseSheetPaper(printer);
+    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
+}
+
+// The calibration page with the values being tried, on that printer and its
+// preview only: a file, or another printer chosen from the preview's print
+// dialog, gets the page as it is, with the values it was printed with.
+bool RunCalibrationPage(QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
+{
+    const bool calibrated = TargetOf(target) != PrinterTarget::File && target.printerName() == printerName;
+    const PrinterCalibration used = calibrated ? tried : PrinterCalibration();
+    const PaintPage paint = [&target, &used](QPainter& painter, int) {
+        PaintCalibrationPage(painter, target.pageLayout(), target.printerName(), used);
+    };
+    return RunPrinterJob(target, PageChoice{}, paint, used);
+}
+
+} // namespace
+
 bool CPrintController::PrintCalibrationPage(const QString& printerName, const PrinterCalibration& calibration)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    UseSheetPaper(printer);
-    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
-    const PaintPage paint = [&printer, &calibration](QPainter& painter, int) {
-        PaintCalibrationPage(painter, printer.pageLayout(), printer.printerName(), calibration);
-    };
-    return RunPrinterJob(printer, PageChoice{}, paint, calibration);
+    SetUpCalibrationPrinter(printer, printerName);
+    return RunCalibrationPage(printer, printerName, calibration);
 }
 
 void CPrintController::PreviewCalibrationPage(const QString& printerName, const PrinterCalibration& calibration)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    UseSheetPaper(printer);
-    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
+    SetUpCalibrationPrinter(printer, printerName);
     QPrintPreviewDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - 打印机校准 - %1").arg(printerName));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&calibration](QPrinter* target) {
-        const PaintPage paint = [target, &calibration](QPainter& painter, int) {
-            PaintCalibrationPage(painter, target->pageLayout(), target->printerName(), calibration);
-        };
-        // The page shows the values being tried, stored or not.
-        RunPrinterJob(*target, PageChoice{}, paint, calibration);
-    });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&printerName, &calibration](QPrinter* target) { RunCalibrationPage(*target, printerName, calibration); });
     UserDialogs::RunPreview(dialog);
 }

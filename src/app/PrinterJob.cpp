@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -165,7 +166,14 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
     // Printing goes through the same PDF engine as the export, with the same page buffers.
     KeepPageBuffersInHeap();
 
-    const auto failedOn = [&label](int page) {
+    // Nothing of a job that did not finish is kept: a file cut short would
+    // pass for the whole.
+    const auto dropOutput = [&] {
+        if (target == PrinterTarget::File && QFileInfo(outputFile).isFile())
+            QFile::remove(outputFile);
+    };
+    const auto failedOn = [&](std::int64_t page) {
+        dropOutput();
         Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(label).arg(page));
         return false;
     };
@@ -176,10 +184,11 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
     }
     const QTransform placement = CalibrationTransform(calibration, printer);
     const int total = pages.Count();
-    int painted = 0;
+    std::int64_t painted = 0;
     int done = 0;
-    for (int page = pages.from; page <= pages.to; ++page) {
-        if (!pages.Contains(page))
+    // 64-bit: the last page may be the largest int.
+    for (std::int64_t page = pages.from; page <= pages.to; ++page) {
+        if (!pages.Contains(int(page)))
             continue;
         // A failed write (a full disk) shows here first, as the previous page goes out.
         if (painted != 0 && !printer.newPage()) {
@@ -189,19 +198,18 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         painted = page;
         painter.save();
         painter.setTransform(placement, true);
-        paint(painter, page);
+        paint(painter, int(page));
         painter.restore();
         if (progress && !progress(++done, total)) {
             painter.end();
-            // Nothing of a cancelled job is kept: a file cut short would pass for the whole.
-            if (target != PrinterTarget::Preview && QFileInfo(outputFile).isFile())
-                QFile::remove(outputFile);
+            dropOutput();
             return false;
         }
     }
-    // The last page goes out only when the job ends.
-    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(outputFile))
-        return failedOn(std::max(painted, pages.from));
+    // The last page goes out only when the job ends; a preview writes no file.
+    if (!painter.end() || printer.printerState() == QPrinter::Error
+        || (target != PrinterTarget::Preview && !PdfFileComplete(outputFile)))
+        return failedOn(std::max<std::int64_t>(painted, pages.from));
     if (target != PrinterTarget::Queue)
         return true;
 

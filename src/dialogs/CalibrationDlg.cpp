@@ -34,14 +34,14 @@ QDoubleSpinBox* NumberBox(int id, double min, double max, double step, const QSt
 
 CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& current, QWidget* parent)
     : QDialog(parent), m_printer(new QComboBox(this)),
-      m_offsetX(
-          NumberBox(CalibrationControl::kOffsetX, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
-      m_offsetY(
-          NumberBox(CalibrationControl::kOffsetY, -kMaxOffsetMm, kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
-      m_scaleX(
-          NumberBox(CalibrationControl::kScaleX, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
-      m_scaleY(
-          NumberBox(CalibrationControl::kScaleY, kMinScalePercent, kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
+      m_offsetX(NumberBox(CalibrationControl::kOffsetX, -PrinterCalibration::kMaxOffsetMm,
+                          PrinterCalibration::kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+      m_offsetY(NumberBox(CalibrationControl::kOffsetY, -PrinterCalibration::kMaxOffsetMm,
+                          PrinterCalibration::kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+      m_scaleX(NumberBox(CalibrationControl::kScaleX, PrinterCalibration::kMinScalePercent,
+                         PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
+      m_scaleY(NumberBox(CalibrationControl::kScaleY, PrinterCalibration::kMinScalePercent,
+                         PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
 {
     setWindowTitle(kTitle);
     m_printer->setObjectName(ControlId::Name(CalibrationControl::kPrinter));

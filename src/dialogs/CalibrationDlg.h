@@ -20,12 +20,6 @@ class CCalibrationDlg : public QDialog
 public:
     static inline const QString kTitle = QStringLiteral("打印机校准");
 
-    // The limits the dialog takes: far beyond any printer's error, short of
-    // values that would put the sheet off the paper.
-    static constexpr double kMaxOffsetMm = 50;
-    static constexpr double kMinScalePercent = 50;
-    static constexpr double kMaxScalePercent = 150;
-
     CCalibrationDlg(const QStringList& printers, const QString& current, QWidget* parent = nullptr);
 
     [[nodiscard]] QString PrinterName() const;

@@ -33,13 +33,6 @@ bool ReadPaperSize(float& width, float& height, const QString& output)
     return false;
 }
 
-// Whether a side of so many millimetres fits a PDF page.
-bool FitsPdfPage(float mm)
-{
-    const double points = double(mm) / 25.4 * 72;
-    return points >= kMinPdfPagePoints && points <= kMaxPdfPagePoints;
-}
-
 // An image of this size may be made; a report otherwise.
 bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
 {
@@ -70,6 +63,12 @@ void PaintOnWhite(const CSheetPainter& sheets, std::int64_t sheetIndex, QImage& 
 }
 
 } // namespace
+
+bool FitsPdfPage(float mm)
+{
+    const double points = double(mm) / 25.4 * 72;
+    return std::isfinite(points) && points >= kMinPdfPagePoints && points <= kMaxPdfPagePoints;
+}
 
 QSize SheetPixelSize(int dpi)
 {

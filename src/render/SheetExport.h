@@ -37,6 +37,9 @@ inline constexpr std::int64_t kMaxSheetPixels = 600'000'000;
 inline constexpr double kMinPdfPagePoints = 3;
 inline constexpr double kMaxPdfPagePoints = 14400;
 
+// Whether a side of so many millimetres fits a PDF page (and so a printed one).
+[[nodiscard]] bool FitsPdfPage(float mm);
+
 // The sheet in whole pixels at dpi dots per inch: each side of the stored
 // paper size truncated the way the painter truncates every length. Empty
 // when a side comes to no pixel.

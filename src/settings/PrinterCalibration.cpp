@@ -10,11 +10,11 @@ namespace {
 
 QString Group(const QString& printerName) { return PrinterCalibration::kGroup + u'/' + printerName; }
 
-double ReadValue(const QString& group, const QString& key, double fallback, bool scale)
+double ReadValue(const QString& group, const QString& key, double fallback, double min, double max)
 {
     const QString text = CSettingsAccessor::Store().GetProfileString(group, key);
     const std::optional<double> value = NumberText::Read(text);
-    if (text.trimmed().isEmpty() || !value || !std::isfinite(*value) || (scale && *value <= 0))
+    if (text.trimmed().isEmpty() || !value || !std::isfinite(*value) || *value < min || *value > max)
         return fallback;
     return *value;
 }
@@ -32,10 +32,13 @@ PrinterCalibration ReadPrinterCalibration(const QString& printerName)
     if (printerName.isEmpty())
         return calibration;
     const QString group = Group(printerName);
-    calibration.offsetXMm = ReadValue(group, PrinterCalibration::kOffsetX, 0, false);
-    calibration.offsetYMm = ReadValue(group, PrinterCalibration::kOffsetY, 0, false);
-    calibration.scaleXPercent = ReadValue(group, PrinterCalibration::kScaleX, 100, true);
-    calibration.scaleYPercent = ReadValue(group, PrinterCalibration::kScaleY, 100, true);
+    constexpr double kOffset = PrinterCalibration::kMaxOffsetMm;
+    constexpr double kMinScale = PrinterCalibration::kMinScalePercent;
+    constexpr double kMaxScale = PrinterCalibration::kMaxScalePercent;
+    calibration.offsetXMm = ReadValue(group, PrinterCalibration::kOffsetX, 0, -kOffset, kOffset);
+    calibration.offsetYMm = ReadValue(group, PrinterCalibration::kOffsetY, 0, -kOffset, kOffset);
+    calibration.scaleXPercent = ReadValue(group, PrinterCalibration::kScaleX, 100, kMinScale, kMaxScale);
+    calibration.scaleYPercent = ReadValue(group, PrinterCalibration::kScaleY, 100, kMinScale, kMaxScale);
     return calibration;
 }
 

@@ -15,6 +15,12 @@ struct PrinterCalibration
     static inline const QString kScaleX = QStringLiteral("ScaleX");
     static inline const QString kScaleY = QStringLiteral("ScaleY");
 
+    // The values taken: far beyond any printer's error, short of values that
+    // would put the sheet off the paper or shrink it to nothing.
+    static constexpr double kMaxOffsetMm = 50;
+    static constexpr double kMinScalePercent = 50;
+    static constexpr double kMaxScalePercent = 150;
+
     double offsetXMm = 0;
     double offsetYMm = 0;
     double scaleXPercent = 100;
@@ -26,9 +32,9 @@ struct PrinterCalibration
     bool operator==(const PrinterCalibration&) const = default;
 };
 
-// The printer's calibration; a value that is missing or unreadable (not a
-// number, a scale of 0 % or less) counts as 0 mm or 100 %, so a printer
-// never calibrated prints as the sheet says.
+// The printer's calibration; a value that is missing, unreadable or beyond
+// the limits above counts as 0 mm or 100 %, so a printer never calibrated
+// prints as the sheet says and a mistyped profile cannot lose the sheet.
 [[nodiscard]] PrinterCalibration ReadPrinterCalibration(const QString& printerName);
 
 // Stores the four values and puts the profile on disk; false when the file

@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void previewFollowsPlan();
     void cancelledJobLeavesNothing();
     void progressWindowCancels();
+    void lastPossiblePagePrints();
 
 private:
     QString PdfPrinterTo(QPrinter& printer, const QString& name);
@@ -433,19 +435,26 @@ void TestPrinting::printDialogTabSetsPlan()
 {
     QString pdf;
     int maxPage = 0;
+    int lastField = 0;
     UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
         auto* panel = dialog.findChild<CSheetPlanPanel*>();
-        if (!panel)
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+        if (!panel || !last)
             return int(QDialog::Rejected);
+        // Open, as the user sees it: its page fields follow too.
+        dialog.show();
         panel->StartBox()->setValue(5);
         panel->CopiesBox()->setValue(2);
         maxPage = dialog.maxPage();
+        lastField = last->maximum();
+        dialog.hide();
         pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("plan.pdf"));
         return int(QDialog::Accepted);
     };
     m_frame->Action(CommandId::FilePrint)->trigger();
     // 4 empty cells and 80 copies: 84 cells, 6 sheets; the range follows at once.
     QCOMPARE(maxPage, 6);
+    QCOMPARE(lastField, 6);
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(LabelsOnPage(pdf, 1), Repeated({"L00", "L01", "L02", "L03", "L04", "L05"}, 2));
     QCOMPARE(LabelsOnPage(pdf, 6), Repeated({"L38", "L39"}, 2));
@@ -458,6 +467,7 @@ void TestPrinting::printDialogTabSetsPlan()
 void TestPrinting::previewFollowsPlan()
 {
     QList<int> shown;
+    QString title;
     UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         auto* panel = dialog.findChild<CSheetPlanPanel*>();
@@ -469,11 +479,17 @@ void TestPrinting::previewFollowsPlan()
         shown << preview->pageCount();
         panel->CopiesBox()->setValue(20); // more than a sheet holds
         shown << preview->pageCount();
+        // 2,498 sheets: the preview records only the first of them and says so.
+        panel->StartBox()->setValue(1);
+        panel->CopiesBox()->setValue(999);
+        shown << preview->pageCount();
+        title = dialog.windowTitle();
         return int(QDialog::Accepted);
     };
     m_frame->Action(CommandId::FilePrintPreview)->trigger();
-    // 40 labels; 15 + 40 cells; 15 + 800 cells.
-    QCOMPARE(shown, (QList<int>{3, 4, 51}));
+    // 40 labels; 15 + 40 cells; 15 + 800 cells; 39,960 cells.
+    QCOMPARE(shown, (QList<int>{3, 4, 51, CPrintController::kMaxPreviewPages}));
+    QCOMPARE(title, QStringLiteral("打印预览 - forty.etk（只显示前 1000 张，共 2498 张；打印时全部打印）"));
 }
 
 void TestPrinting::cancelledJobLeavesNothing()
@@ -519,6 +535,20 @@ void TestPrinting::progressWindowCancels()
     QVERIFY(canceller.HadCancelButton());
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(m_messages, QStringList());
+}
+
+// A document of more sheets than an int counts: its last page, the largest
+// int, prints once and the job ends.
+void TestPrinting::lastPossiblePagePrints()
+{
+    CEtikorDoc& document = *m_frame->ActiveDocument();
+    document.m_nPages = std::numeric_limits<std::uint32_t>::max();
+    QCOMPARE(CPrintController::PageCount(document), std::numeric_limits<int>::max());
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = PdfPrinterTo(printer, QStringLiteral("last.pdf"));
+    const int last = std::numeric_limits<int>::max();
+    QVERIFY(CPrintController::PrintPages(printer, document, last, last));
+    QCOMPARE(PdfPageCount(pdf), 1);
 }
 
 QTEST_MAIN(TestPrinting)
