@@ -1,3 +1,4 @@
+#include "EtikorProcess.h"
 #include "PdfText.h"
 #include "PrintDialogAnswers.h"
 #include "RecordingSink.h"
@@ -417,17 +418,9 @@ void TestPrinting::commandLinePrintFailuresEndWithMessage()
     arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
     arguments.replaceInStrings(QStringLiteral("@DIR@"), m_dir->path());
 
-    QProcess etikor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
-    etikor.setProcessEnvironment(environment);
-    etikor.start(QStringLiteral(ETIKOR_BINARY), arguments);
-    QVERIFY(etikor.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(etikor.readAllStandardError());
-    QVERIFY2(etikor.exitCode() != 0, qPrintable(errors));
+    const EtikorRun run = RunEtikor(arguments, m_profile->ConfigHome());
+    const QString& errors = run.errors;
+    QVERIFY2(run.exitCode > 0, qPrintable(errors));
     QVERIFY2(errors.contains(named), qPrintable(errors));
 }
 

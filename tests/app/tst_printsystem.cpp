@@ -1,3 +1,4 @@
+#include "EtikorProcess.h"
 #include "InkBounds.h"
 #include "PdfText.h"
 #include "PrintDialogAnswers.h"
@@ -84,6 +85,14 @@ bool Near(const QRectF& a, const QRectF& b)
         && qAbs(a.bottom() - b.bottom()) < mm;
 }
 
+// The ink of the queue's last job, which must be one page, in points;
+// empty otherwise.
+QRectF OnePageInk(const QString& queue)
+{
+    const QList<QImage> ink = RenderPages(OutputFile(queue));
+    return ink.size() == 1 ? QRectF(InkBounds(ink[0], ink[0].rect())) : QRectF();
+}
+
 // The ink of the first page the preview shows, in points from the paper's
 // corner: the page is the white rectangle of the preview's own picture.
 QRectF PreviewInk(QPrintPreviewDialog& dialog, QPrintPreviewWidget& preview, const QSizeF& paperPoints)
@@ -151,12 +160,7 @@ private Q_SLOTS:
     void cancelledJobNeverQueued();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString errors;
-    };
-    Run Etikor(const QStringList& arguments);
+    EtikorRun Etikor(const QStringList& arguments);
 
     std::unique_ptr<CTempProfile> m_profile;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -190,21 +194,9 @@ void TestPrintSystem::cleanup()
     m_dir.reset();
 }
 
-TestPrintSystem::Run TestPrintSystem::Etikor(const QStringList& arguments)
+EtikorRun TestPrintSystem::Etikor(const QStringList& arguments)
 {
-    QProcess etikor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
-    etikor.setProcessEnvironment(environment);
-    etikor.start(QStringLiteral(ETIKOR_BINARY), arguments);
-    Run run;
-    if (etikor.waitForFinished(60000) && etikor.exitStatus() == QProcess::NormalExit)
-        run.exitCode = etikor.exitCode();
-    run.errors = QString::fromUtf8(etikor.readAllStandardError());
-    return run;
+    return RunEtikor(arguments, m_profile->ConfigHome());
 }
 
 void TestPrintSystem::commandLinePrintFollowsPrintableArea_data()
@@ -234,7 +226,7 @@ void TestPrintSystem::commandLinePrintFollowsPrintableArea()
     const int before = LastJob(queue).id;
     QFile::remove(OutputFile(queue));
 
-    const Run run = Etikor(arguments);
+    const EtikorRun run = Etikor(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     QVERIFY(WaitUntilIdle(queue));
     const Job job = LastJob(queue);
@@ -293,7 +285,7 @@ void TestPrintSystem::commandLinePrintFailureSaysSo()
     QFETCH(QString, message);
     arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
 
-    const Run run = Etikor(arguments);
+    const EtikorRun run = Etikor(arguments);
     QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1: %2").arg(run.exitCode).arg(run.errors)));
     const QStringList lines = run.errors.split(u'\n');
     QVERIFY2(!lines.filter(QRegularExpression(message)).isEmpty(), qPrintable(run.errors));
@@ -439,9 +431,7 @@ void TestPrintSystem::calibratedPlanInPreviewAndPrintout()
     const QList<PdfPage> pages = ReadOutput(kPdfQueue);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(Texts(pages[0]), Texts(reference[0]));
-    const QList<QImage> ink = RenderPages(OutputFile(kPdfQueue));
-    QCOMPARE(ink.size(), 1);
-    const QRectF printedInk = InkBounds(ink[0], ink[0].rect());
+    const QRectF printedInk = OnePageInk(kPdfQueue);
     QVERIFY2(
         Near(printedInk, expected),
         qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));
@@ -459,7 +449,7 @@ void TestPrintSystem::commandLineUsesItsPrintersCalibration()
     QVERIFY(!reference.isEmpty());
     QFile::remove(OutputFile(kPsQueue));
 
-    const Run run = Etikor({QStringLiteral("-pt"), m_labelFile, kPsQueue});
+    const EtikorRun run = Etikor({QStringLiteral("-pt"), m_labelFile, kPsQueue});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     QVERIFY(WaitUntilIdle(kPsQueue));
     const QList<QImage> printed = RenderPages(OutputFile(kPsQueue));
@@ -533,9 +523,7 @@ void TestPrintSystem::calibrationPageMarksWhereItSays()
     QCOMPARE(pages.size(), 1);
     QVERIFY2(Texts(pages[0]).join(u' ').contains(QStringLiteral("打印机校准：etikor-pdf")),
              qPrintable(Texts(pages[0]).join(u' ')));
-    const QList<QImage> ink = RenderPages(OutputFile(kPdfQueue));
-    QCOMPARE(ink.size(), 1);
-    const QRectF printedInk = InkBounds(ink[0], ink[0].rect());
+    const QRectF printedInk = OnePageInk(kPdfQueue);
     QVERIFY2(
         Near(printedInk, expected),
         qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));
