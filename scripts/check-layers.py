@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-CORE = {"core", "settings", "labels", "output", "render", "session", "cli"}
+CORE = {"core", "settings", "labels", "output", "barcode", "render", "session", "cli"}
 UI = {"dialogs", "app"}
 WIDGET_HEADER = re.compile(r'#include\s*<(?:QtWidgets/|QtPrintSupport/)?(Q(?:Widget|Dialog|MainWindow|Application|'
                            r'Menu|MenuBar|Action|ToolBar|ToolButton|PushButton|LineEdit|Label|MessageBox|FileDialog|'

@@ -1,6 +1,7 @@
 #include "render/SheetExport.h"
 
 #include "core/HeapTuning.h"
+#include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
 #include "output/OutputFile.h"
 #include "render/SheetGeometry.h"
@@ -34,6 +35,13 @@ bool ReadPaperSize(float& width, float& height, const QString& output)
 }
 
 // An image of this size may be made; a report otherwise.
+// Said once the whole export is written: which labels went without a barcode.
+void TellBarcodeFailures(const CSheetPainter& sheets)
+{
+    if (const QString message = sheets.BarcodeFailures().Message(); !message.isEmpty())
+        Messages::Notice(message);
+}
+
 bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
 {
     if (std::int64_t(size.width()) * size.height() <= kMaxSheetPixels)
@@ -101,6 +109,7 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan
     }
 
     KeepPageBuffersInHeap();
+    const CSheetPainter sheets(doc, plan);
     COutputFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         CannotWrite(path, file.ErrorReason());
@@ -122,7 +131,6 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan
             CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始绘制 PDF。"));
             return false;
         }
-        const CSheetPainter sheets(doc, plan);
         const std::int64_t total = SheetCount(doc, plan);
         for (std::int64_t s = 0; s < total; ++s) {
             // A full disk ends the run at once rather than after every sheet is painted.
@@ -144,6 +152,7 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan
         CannotWrite(path, file.ErrorReason());
         return false;
     }
+    TellBarcodeFailures(sheets);
     return true;
 }
 
@@ -204,5 +213,6 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
             return false;
         }
     }
+    TellBarcodeFailures(sheets);
     return true;
 }

@@ -1,10 +1,13 @@
 #include "render/SheetPainter.h"
 
+#include "barcode/BarcodeCache.h"
 #include "labels/EtikorDoc.h"
+#include "render/BarcodePainter.h"
 #include "render/FontFromLogFont.h"
 #include "render/LabelTextPainter.h"
 #include "render/LogoCache.h"
 #include "render/SheetGeometry.h"
+#include "settings/BarcodeSettings.h"
 #include "settings/ColorRef.h"
 #include "settings/LayoutSettings.h"
 
@@ -94,14 +97,20 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
 
     // Elements wholly off the device are skipped: the sheet below the window
     // is visited too, and its thousands of labels would be drawn for nothing.
-    QRect visible(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
+    // A label outside the clip but on the device is not drawn, but its
+    // barcode still counts, so a partial repaint tells the same as a full one.
+    LabelArea area;
+    area.visible = QRect(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
+    area.onDevice = area.visible;
     const int type = device->devType();
     if ((type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap)
         && painter.transform().isInvertible()) {
-        visible = painter.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        area.onDevice = painter.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+        area.visible = area.onDevice;
         if (painter.hasClipping())
-            visible &= painter.clipBoundingRect().toAlignedRect();
+            area.visible &= painter.clipBoundingRect().toAlignedRect();
     }
+    area.barcode = LoadBarcodeSettings();
 
     painter.save();
     painter.setFont(font);
@@ -120,7 +129,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
                 const std::int64_t x =
                     std::int64_t(originX) + metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch();
                 if (Reasonable(x) && Reasonable(y))
-                    DrawLabel(painter, *label, int(x), int(y), image, scale, visible);
+                    DrawLabel(painter, *label, int(x), int(y), image, scale, area);
             }
         }
     }
@@ -129,8 +138,9 @@ done:
 }
 
 void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image,
-                              const SheetScale& scale, const QRect& visible) const
+                              const SheetScale& scale, const LabelArea& area) const
 {
+    const QRect& visible = area.visible;
     const QString title = ReadTitle();
     const LabelRect imageRect = ReadLabelRect(LayoutKeys::kImageRect);
     const LabelRect titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
@@ -147,10 +157,43 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
             target && target->intersects(visible))
             DrawLabelText(painter, *target, title);
     }
+    // The label's text is fetched once, for its text and its barcode.
+    QString text;
+    bool fetched = false;
+    const auto labelText = [&]() -> const QString& {
+        if (!fetched)
+            text = m_doc.m_labels.at(index);
+        fetched = true;
+        return text;
+    };
     if (const std::optional<QRect> target = LabelTextRect(x, y, contextRect, scale);
         target && target->intersects(visible)) {
-        const QString text = m_doc.m_labels.at(index);
-        if (!text.isEmpty())
+        if (!labelText().isEmpty())
             DrawLabelText(painter, *target, text);
     }
+    if (area.barcode.Shown())
+        DrawBarcode(painter, index, labelText(), x, y, scale, area);
+}
+
+void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, int x, int y,
+                                const SheetScale& scale, const LabelArea& area) const
+{
+    const BarcodeSettings& settings = area.barcode;
+    const std::optional<QRect> target = LabelImageRect(x, y, settings.m_rect, scale);
+    if (!target || !target->intersects(area.onDevice))
+        return;
+    const BarcodeRequest request{BarcodeData(text, settings.m_source), settings.m_type, settings.m_level,
+                                 settings.m_humanText};
+    const BarcodeResult result = CBarcodeCache::ForThread().Find(request);
+    if (!result.symbol) {
+        if (result.refusal == BarcodeRefusal::Unencodable)
+            m_barcodeTally.Count(index);
+        return;
+    }
+    if (!BarcodeFits(*result.symbol, settings.m_rect)) {
+        m_barcodeTally.Count(index);
+        return;
+    }
+    if (target->intersects(area.visible))
+        DrawBarcodeSymbol(painter, *target, *result.symbol);
 }

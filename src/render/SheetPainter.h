@@ -1,6 +1,8 @@
 #pragma once
 
 #include "labels/SheetPlan.h"
+#include "render/BarcodePainter.h"
+#include "settings/BarcodeSettings.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,8 +20,8 @@ struct SheetScale;
 // Paints a document's sheets on any QPainter: the scrolling view, print
 // preview, the printer and the exports all come here. Everything is read
 // afresh from the profile at each paint; the device's logical resolution
-// gives the scale. Draws only the labels (logo, title, text): no outlines,
-// no background.
+// gives the scale. Draws only the labels (logo, title, text, barcode): no
+// outlines, no background.
 class CSheetPainter
 {
 public:
@@ -35,12 +37,26 @@ public:
     // One sheet at the device origin, as printed on a page.
     void PaintSheet(QPainter& painter, std::int64_t sheetIndex) const;
 
+    // The labels painted so far (by every paint of this painter) whose data
+    // no barcode could carry; Message() is what the user is told after it.
+    [[nodiscard]] const CBarcodeTally& BarcodeFailures() const { return m_barcodeTally; }
+
 private:
+    struct LabelArea
+    {
+        QRect visible;  // where drawing shows
+        QRect onDevice; // the device, clip or not
+        BarcodeSettings barcode;
+    };
+
     // position: the vertical scroll position on screen, the sheet's index otherwise.
     void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const;
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
-                   const QRect& visible) const;
+                   const LabelArea& area) const;
+    void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, int x, int y, const SheetScale& scale,
+                     const LabelArea& area) const;
 
     const CEtikorDoc& m_doc;
     SheetPlan m_plan;
+    mutable CBarcodeTally m_barcodeTally;
 };

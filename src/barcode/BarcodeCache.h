@@ -1,0 +1,30 @@
+#pragma once
+
+#include "barcode/BarcodeSymbol.h"
+
+#include <QHash>
+
+[[nodiscard]] size_t qHash(const BarcodeRequest& request, size_t seed = 0);
+
+// Symbols already made, so painting a label again does not encode it again:
+// the screen repaints the same labels many times, and the copies of a label
+// on a sheet follow one another. It holds the most recent few thousand
+// requests, refusals included, per thread (sheets may be painted on any).
+class CBarcodeCache
+{
+public:
+    static CBarcodeCache& ForThread();
+
+    [[nodiscard]] BarcodeResult Find(const BarcodeRequest& request);
+
+    // Forgets everything (tests measure the encoding with it).
+    void Clear();
+
+private:
+    static constexpr qsizetype kGeneration = 4096;
+
+    // Two generations: a request found in the older one moves to the newer;
+    // when the newer is full it becomes the older, and the oldest is dropped.
+    QHash<BarcodeRequest, BarcodeResult> m_recent;
+    QHash<BarcodeRequest, BarcodeResult> m_older;
+};

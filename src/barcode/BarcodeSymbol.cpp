@@ -1,0 +1,148 @@
+#include "barcode/BarcodeSymbol.h"
+
+#include <zint.h>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// More than any of the symbologies holds (QR: 2,953 bytes); longer data is
+// refused without handing it to the library.
+constexpr qsizetype kMaxDataBytes = 4096;
+
+// ECI 26: the bytes are UTF-8.
+constexpr int kEciUtf8 = 26;
+
+struct SymbolDeleter
+{
+    void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+};
+
+bool AllDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The GS1 check digit of the digits before it.
+int Gs1CheckDigit(QStringView digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int digit = digits[digits.size() - 1 - i].unicode() - u'0';
+        sum += i % 2 == 0 ? 3 * digit : digit;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+// EAN and UPC digits without their check digit, or nothing when the data is
+// not length digits, or length + 1 digits ending in the right check digit.
+std::optional<QString> Gs1Digits(const QString& data, qsizetype length)
+{
+    if (!AllDigits(data))
+        return std::nullopt;
+    if (data.size() == length)
+        return data;
+    if (data.size() == length + 1 && Gs1CheckDigit(QStringView(data).first(length)) == data.back().unicode() - u'0')
+        return data.first(length);
+    return std::nullopt;
+}
+
+bool AsciiOnly(const QByteArray& utf8)
+{
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+BarcodeSymbol::Align AlignOf(int halign)
+{
+    switch (halign) {
+    case 1:
+        return BarcodeSymbol::Align::Left;
+    case 2:
+        return BarcodeSymbol::Align::Right;
+    default:
+        return BarcodeSymbol::Align::Centre;
+    }
+}
+
+} // namespace
+
+BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
+{
+    if (request.data.isEmpty() || request.type == BarcodeType::None)
+        return {nullptr, BarcodeRefusal::NoData};
+    const BarcodeResult refused{nullptr, BarcodeRefusal::Unencodable};
+
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    if (!symbol)
+        return refused;
+    symbol->input_mode = UNICODE_MODE;
+    symbol->scale = 0.5f; // one vector unit per module
+    symbol->output_options |= BARCODE_QUIET_ZONES;
+    symbol->show_hrt = request.humanText ? 1 : 0;
+
+    QString data = request.data;
+    switch (request.type) {
+    case BarcodeType::Code128:
+        symbol->symbology = BARCODE_CODE128;
+        break;
+    case BarcodeType::Ean13:
+    case BarcodeType::Ean8:
+    case BarcodeType::UpcA: {
+        const qsizetype length = request.type == BarcodeType::Ean13 ? 12 : request.type == BarcodeType::Ean8 ? 7 : 11;
+        const std::optional<QString> digits = Gs1Digits(data, length);
+        if (!digits)
+            return refused;
+        data = *digits;
+        symbol->symbology = request.type == BarcodeType::UpcA ? BARCODE_UPCA : BARCODE_EANX;
+        break;
+    }
+    case BarcodeType::Qr:
+        symbol->symbology = BARCODE_QRCODE;
+        symbol->option_1 = int(request.level) + 1; // L, M, Q, H
+        break;
+    case BarcodeType::DataMatrix:
+        symbol->symbology = BARCODE_DATAMATRIX;
+        symbol->option_3 = DM_SQUARE;
+        break;
+    case BarcodeType::None:
+        return {nullptr, BarcodeRefusal::NoData};
+    }
+
+    const QByteArray bytes = data.toUtf8();
+    if (bytes.size() > kMaxDataBytes)
+        return refused;
+    const bool matrix = request.type == BarcodeType::Qr || request.type == BarcodeType::DataMatrix;
+    if (matrix && !AsciiOnly(bytes))
+        symbol->eci = kEciUtf8;
+
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()))
+        >= ZINT_ERROR)
+        return refused;
+    if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
+        return refused;
+
+    auto result = std::make_shared<BarcodeSymbol>();
+    const zint_vector& vector = *symbol->vector;
+    result->size = QSizeF(vector.width, vector.height);
+    result->matrix = matrix;
+    result->barHeight = matrix ? vector.height : symbol->height;
+    for (const zint_vector_rect* r = vector.rectangles; r; r = r->next) {
+        // Colour -1 is the ink; the symbologies chosen here draw nothing else.
+        if (r->colour == -1)
+            result->bars.emplace_back(r->x, r->y, r->width, r->height);
+    }
+    for (const zint_vector_string* s = vector.strings; s; s = s->next) {
+        result->texts.push_back({QPointF(s->x, s->y), s->fsize, AlignOf(s->halign),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(s->text))});
+    }
+    return {std::move(result), BarcodeRefusal::None};
+}

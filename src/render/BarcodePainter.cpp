@@ -1,0 +1,140 @@
+#include "render/BarcodePainter.h"
+
+#include "barcode/BarcodeSymbol.h"
+#include "render/LabelLines.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Linear symbols: what lies below the bars (guard bar ends, digits), in modules.
+double TailHeight(const BarcodeSymbol& symbol) { return std::max(0.0, symbol.size.height() - symbol.barHeight); }
+
+// Device pixels per module: whole pixels when there is room for one.
+double ModulePixels(double available) { return available >= 1 ? std::floor(available) : available; }
+
+QFont DigitsFont(double pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return font;
+}
+
+} // namespace
+
+QString BarcodeData(const QString& label, BarcodeSource source)
+{
+    if (source == BarcodeSource::Label)
+        return label;
+    QString chosen;
+    LabelLines::ForEachLine(label, [&](int, QStringView line) {
+        chosen = line.toString();
+        return source == BarcodeSource::Last; // the first line ends the walk
+    });
+    return chosen;
+}
+
+bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm)
+{
+    if (!(rectMm.width > 0) || !(rectMm.height > 0) || symbol.size.isEmpty())
+        return false;
+    if (symbol.matrix) {
+        const double module = std::min(rectMm.width / symbol.size.width(), rectMm.height / symbol.size.height());
+        return module >= kMinModuleMm;
+    }
+    const double module = rectMm.width / symbol.size.width();
+    return module >= kMinModuleMm && rectMm.height - TailHeight(symbol) * module >= kMinBarHeightMm;
+}
+
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymbol& symbol)
+{
+    if (target.isEmpty() || symbol.size.isEmpty())
+        return;
+    double unitX = 0;
+    double unitY = 0;
+    double barsHeight = 0; // linear: device pixels the bars span
+    if (symbol.matrix) {
+        unitX = unitY =
+            ModulePixels(std::min(target.width() / symbol.size.width(), target.height() / symbol.size.height()));
+    } else {
+        unitX = ModulePixels(target.width() / symbol.size.width());
+        barsHeight = target.height() - TailHeight(symbol) * unitX;
+        if (barsHeight < 1 || symbol.barHeight <= 0)
+            return;
+        unitY = barsHeight / symbol.barHeight;
+    }
+    const double width = symbol.size.width() * unitX;
+    const double height = symbol.matrix ? symbol.size.height() * unitY : target.height();
+    // Whole-pixel corners, so whole-pixel modules stay on the pixel grid.
+    const double left = target.left() + std::floor((target.width() - width) / 2);
+    const double top = target.top() + std::floor((target.height() - height) / 2);
+
+    // Linear symbols stretch their bars; what is below them keeps the module scale.
+    const auto mapY = [&](double y) {
+        if (symbol.matrix || y <= symbol.barHeight)
+            return top + y * unitY;
+        return top + barsHeight + (y - symbol.barHeight) * unitX;
+    };
+
+    std::vector<QRectF> bars;
+    bars.reserve(symbol.bars.size());
+    for (const QRectF& bar : symbol.bars) {
+        const double y0 = mapY(bar.top());
+        bars.emplace_back(left + bar.left() * unitX, y0, bar.width() * unitX, mapY(bar.bottom()) - y0);
+    }
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    // The quiet zones must be light whatever lies beneath (a logo, a colour).
+    painter.fillRect(QRectF(left, top, width, height), Qt::white);
+    painter.setBrush(Qt::black);
+    painter.drawRects(bars.data(), int(bars.size()));
+
+    if (!symbol.texts.empty()) {
+        painter.setPen(Qt::black);
+        double fontSize = -1;
+        QFontMetricsF metrics(painter.font(), painter.device());
+        for (const BarcodeSymbol::Text& text : symbol.texts) {
+            if (text.size != fontSize) { // UPC-A's outer digits are smaller
+                fontSize = text.size;
+                painter.setFont(DigitsFont(fontSize * unitX));
+                metrics = QFontMetricsF(painter.font(), painter.device());
+            }
+            const double advance = metrics.horizontalAdvance(text.text);
+            double x = left + text.baseline.x() * unitX;
+            if (text.align == BarcodeSymbol::Align::Centre)
+                x -= advance / 2;
+            else if (text.align == BarcodeSymbol::Align::Right)
+                x -= advance;
+            painter.drawText(QPointF(x, mapY(text.baseline.y())), text.text);
+        }
+    }
+    painter.restore();
+}
+
+void CBarcodeTally::Count(std::int64_t labelIndex)
+{
+    if (labelIndex == m_last)
+        return;
+    m_last = labelIndex;
+    if (m_first < 0)
+        m_first = labelIndex;
+    ++m_failed;
+}
+
+QString CBarcodeTally::Message() const
+{
+    if (m_failed == 0)
+        return {};
+    return QStringLiteral("%1 个标签的内容无法做成条码，这些标签不带条码；第一个是第 %2 个标签。")
+        .arg(m_failed)
+        .arg(m_first + 1);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "settings/BarcodeSettings.h"
+
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+struct BarcodeSymbol;
+
+// The smallest module (narrowest bar, smallest square) a symbol may have:
+// about what common scanners still resolve. A symbol whose rectangle would
+// make its modules smaller, or its bars shorter than kMinBarHeightMm, is
+// not drawn: a symbol that does not scan is worse than none. Decided on the
+// stored millimetres, so the screen, the printer and the files agree.
+inline constexpr double kMinModuleMm = 0.19;
+inline constexpr double kMinBarHeightMm = 3.0;
+
+// The part of a label its barcode carries.
+[[nodiscard]] QString BarcodeData(const QString& label, BarcodeSource source);
+
+// Whether the symbol fits a rectangle of the stored millimetres.
+[[nodiscard]] bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm);
+
+// Draws the symbol into target (device pixels) in black on white, its
+// quiet zones included: a matrix symbol square and centred, a linear one
+// across the width with its bars filling the height left by the digits.
+// Modules come out in whole device pixels whenever they are a pixel or
+// more; bars are filled rectangles, so a PDF keeps them as vectors.
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymbol& symbol);
+
+// Labels whose data no symbol could carry, counted while painting: each
+// label once however many copies of it were painted in a row.
+class CBarcodeTally
+{
+public:
+    void Count(std::int64_t labelIndex);
+
+    [[nodiscard]] std::int64_t Failed() const { return m_failed; }
+    [[nodiscard]] std::int64_t FirstLabel() const { return m_first; } // from 0; -1 when none
+
+    // What the user is told ("" when nothing failed).
+    [[nodiscard]] QString Message() const;
+
+    bool operator==(const CBarcodeTally&) const = default;
+
+private:
+    std::int64_t m_failed = 0;
+    std::int64_t m_first = -1;
+    std::int64_t m_last = -1;
+};
