@@ -1,5 +1,6 @@
 #include "app/EtikorView.h"
 
+#include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
@@ -79,8 +80,15 @@ void CEtikorView::paintEvent(QPaintEvent*)
     if (!m_document)
         return;
     QPainter painter(viewport());
-    CSheetPainter(*m_document)
-        .PaintScreen(painter, horizontalScrollBar()->value(), ScrollPositionY(), viewport()->height());
+    const CSheetPainter sheets(*m_document);
+    sheets.PaintScreen(painter, horizontalScrollBar()->value(), ScrollPositionY(), viewport()->height());
+    // Told when what is in view changes, not at every repaint.
+    const QString notice = sheets.BarcodeFailures().Message();
+    if (notice != m_barcodeNotice) {
+        m_barcodeNotice = notice;
+        if (!notice.isEmpty())
+            Messages::Notice(notice);
+    }
 }
 
 void CEtikorView::resizeEvent(QResizeEvent* event)

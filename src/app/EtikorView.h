@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QString>
 
 #include <cstdint>
 
@@ -44,4 +45,5 @@ private:
     std::int64_t m_extentHeight = 0;
     int m_extentWidth = 0;
     double m_barScale = 1.0; // sheet pixels per step of the vertical scroll bar
+    QString m_barcodeNotice; // what the status bar was last told of barcodes in view
 };

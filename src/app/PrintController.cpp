@@ -1,5 +1,6 @@
 #include "app/PrintController.h"
 
+#include "core/MessageSink.h"
 #include "dialogs/CalibrationDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
@@ -32,10 +33,9 @@ namespace {
 // A job shorter than this shows no progress window.
 constexpr int kProgressDelayMs = 500;
 
-PaintPage SheetPages(const CEtikorDoc& document, const SheetPlan& plan)
+PaintPage SheetPages(const CSheetPainter& sheets)
 {
-    return
-        [sheets = CSheetPainter(document, plan)](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
+    return [&sheets](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
 }
 
 } // namespace
@@ -79,7 +79,13 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     pages.only = only;
     if (TargetOf(printer) != PrinterTarget::Preview)
         printer.setDocName(document.GetTitle());
-    return RunPrinterJob(printer, pages, SheetPages(document, plan), CalibrationFor(printer), progress);
+    const CSheetPainter sheets(document, plan);
+    if (!RunPrinterJob(printer, pages, SheetPages(sheets), CalibrationFor(printer), progress))
+        return false;
+    // Once the job is out: which labels went without a barcode.
+    if (const QString message = sheets.BarcodeFailures().Message(); !message.isEmpty())
+        Messages::Notice(message);
+    return true;
 }
 
 bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetPlan& plan,
