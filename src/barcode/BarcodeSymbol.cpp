@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,52 @@ bool AsciiOnly(const QByteArray& utf8)
             return false;
     }
     return true;
+}
+
+// The quiet zone around a two-dimensional symbol, in modules.
+int QuietZone(BarcodeType type) { return type == BarcodeType::Qr ? 4 : 1; }
+
+// A two-dimensional symbol straight from the library's module grid: its
+// vector output merges modules too, but takes longer than encoding. Dark
+// runs along each row become one rectangle, and a run repeated exactly on
+// the rows below grows taller instead of starting another.
+void ReadModuleGrid(const zint_symbol& symbol, int quiet, BarcodeSymbol& result)
+{
+    struct Run
+    {
+        int left;
+        int right;
+        size_t bar; // its rectangle in result.bars
+    };
+    std::vector<Run> above;
+    std::vector<Run> here;
+    for (int row = 0; row < symbol.rows; ++row) {
+        here.clear();
+        size_t next = 0; // the first run above that may still continue
+        for (int column = 0; column < symbol.width;) {
+            const auto dark = [&](int c) { return (symbol.encoded_data[row][c >> 3] >> (c & 7)) & 1; };
+            if (!dark(column)) {
+                ++column;
+                continue;
+            }
+            const int left = column;
+            while (column < symbol.width && dark(column))
+                ++column;
+            while (next < above.size() && above[next].left < left)
+                ++next;
+            if (next < above.size() && above[next].left == left && above[next].right == column) {
+                QRectF& bar = result.bars[above[next].bar];
+                bar.setHeight(bar.height() + 1);
+                here.push_back({left, column, above[next].bar});
+            } else {
+                result.bars.emplace_back(left + quiet, row + quiet, column - left, 1);
+                here.push_back({left, column, result.bars.size() - 1});
+            }
+        }
+        std::swap(above, here);
+    }
+    result.size = QSizeF(symbol.width + 2 * quiet, symbol.rows + 2 * quiet);
+    result.barHeight = result.size.height();
 }
 
 BarcodeSymbol::Align AlignOf(int halign)
@@ -127,14 +175,18 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()))
         >= ZINT_ERROR)
         return refused;
+    auto result = std::make_shared<BarcodeSymbol>();
+    if (matrix) {
+        result->matrix = true;
+        ReadModuleGrid(*symbol, QuietZone(request.type), *result);
+        return {std::move(result), BarcodeRefusal::None};
+    }
     if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
         return refused;
 
-    auto result = std::make_shared<BarcodeSymbol>();
     const zint_vector& vector = *symbol->vector;
     result->size = QSizeF(vector.width, vector.height);
-    result->matrix = matrix;
-    result->barHeight = matrix ? vector.height : symbol->height;
+    result->barHeight = symbol->height;
     for (const zint_vector_rect* r = vector.rectangles; r; r = r->next) {
         // Colour -1 is the ink; the symbologies chosen here draw nothing else.
         if (r->colour == -1)
