@@ -75,3 +75,19 @@ inline constexpr int kPrintPage = 1105;
 inline constexpr int kPreviewPage = 1106;
 
 } // namespace CalibrationControl
+
+// The barcode dialog. The rectangle's x, y, width and height follow each
+// other.
+namespace BarcodeControl {
+
+inline constexpr int kX = 1200;
+inline constexpr int kY = 1201;
+inline constexpr int kWidth = 1202;
+inline constexpr int kHeight = 1203;
+inline constexpr int kType = 1204;
+inline constexpr int kSource = 1205;
+inline constexpr int kLevel = 1206;
+inline constexpr int kHumanText = 1207;
+inline constexpr int kApply = 1208;
+
+} // namespace BarcodeControl
