@@ -29,6 +29,7 @@ constexpr int ImportLabels = 32773;
 constexpr int Instructions = 32774;
 constexpr int StandardQuotes = 32775;
 constexpr int CalibratePrinter = 32776;
+constexpr int BarcodeSetup = 32777;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

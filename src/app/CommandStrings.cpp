@@ -28,6 +28,7 @@ CommandStrings CommandStrings::For(int command)
         {CommandId::PrevPane, QStringLiteral("切换回上一个窗格\n上一窗格")},
         {CommandId::ViewStatusBar, QStringLiteral("显示或隐藏状态栏\n切换状态栏")},
         {CommandId::PaperLabelSettings, QStringLiteral("纸张偏移距离以及标签相关的字体设置")},
+        {CommandId::BarcodeSetup, QStringLiteral("标签上条码的位置、种类和内容")},
         {CommandId::StandardQuotes,
          QStringLiteral(
              "导入标签时，以引号开头的字段读到其结束引号为止，其中的两个引号读作一个引号，与电子表格导出的 CSV 文件相同")},

@@ -16,6 +16,7 @@
 #include "core/FileName.h"
 #include "core/MessageSink.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/BarcodeDlg.h"
 #include "dialogs/CustomizeDlg.h"
 #include "dialogs/HelpDlg.h"
 #include "dialogs/SettingDlg.h"
@@ -111,6 +112,7 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(FileClose, [this] { OnFileClose(); });
     m_commands->SetHandler(ImportLabels, [this] { OnImportLabels(); });
     m_commands->SetHandler(PaperLabelSettings, [this] { OnPaperLabelSettings(); });
+    m_commands->SetHandler(BarcodeSetup, [this] { OnBarcodeSetup(); });
     m_commands->Action(StandardQuotes)->setCheckable(true);
     m_commands->SetHandler(StandardQuotes, [this] { OnStandardQuotes(); });
     m_menus->UpdateQuoteStyleMark();
@@ -241,6 +243,12 @@ void CMainFrame::OnImportLabels()
 void CMainFrame::OnPaperLabelSettings()
 {
     CSettingDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnBarcodeSetup()
+{
+    CBarcodeDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
     dialog.exec();
 }
 

@@ -79,6 +79,7 @@ public:
     void OnFileClose();
     void OnImportLabels();
     void OnPaperLabelSettings();
+    void OnBarcodeSetup();
     // Switches the stored quote style between the label rule and the spreadsheets' one.
     void OnStandardQuotes();
     void OnInstructions();

@@ -105,6 +105,7 @@ const QList<MenuItem>& Document()
         MenuItem::Popup(QStringLiteral("设置"),
                         {
                             MenuItem::Command(CommandId::PaperLabelSettings, QStringLiteral("纸张与标签设置")),
+                            MenuItem::Command(CommandId::BarcodeSetup, QStringLiteral("条码设置")),
                             MenuItem::Command(CommandId::StandardQuotes, QStringLiteral("按电子表格规则读取引号")),
                         }),
         ViewMenu(),

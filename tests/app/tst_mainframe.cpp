@@ -7,25 +7,31 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/EtikorApp.h"
+#include "app/EtikorView.h"
 #include "app/ImportProgress.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/MenuLayout.h"
 #include "app/Workspace.h"
+#include "dialogs/BarcodeDlg.h"
+#include "dialogs/ControlIds.h"
 #include "dialogs/HelpDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
 #include "session/CommandLineInfo.h"
 #include "session/DocManager.h"
+#include "settings/BarcodeSettings.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -93,6 +99,21 @@ const QStringList kHelpMenu{
     "  32774 使用说明",
 };
 
+// Counts the paint events of the widget it filters.
+class CPaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // A user's answer to the next file dialog, and what the dialog was asked.
 struct FileDialogAnswer
 {
@@ -140,6 +161,7 @@ private Q_SLOTS:
     void closingLastWindowClosesDocument();
     void newWindowNumbersTitles();
     void instructionsIsOneWindow();
+    void barcodeSetupIsModalAndRepaintsView();
     void statusBarPromptAndIdleText();
     void workspaceRestored();
     void recentFilesListed();
@@ -253,6 +275,7 @@ void TestMainFrame::menusWithDocument()
         "  57637 粘贴(&P)\tCtrl+V",
         "[设置]",
         "  32772 纸张与标签设置",
+        "  32777 条码设置",
         "  32775 按电子表格规则读取引号",
     } + kViewMenu + QStringList {
         "[窗口(&W)]",
@@ -265,8 +288,9 @@ void TestMainFrame::menusWithDocument()
     for (int command : {CommandId::FileSave, CommandId::FileSaveAs, CommandId::EditUndo, CommandId::EditCut,
                         CommandId::EditCopy, CommandId::EditPaste})
         QVERIFY2(!m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
-    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::PaperLabelSettings,
-                        CommandId::StandardQuotes, CommandId::WindowNew, CommandId::Instructions})
+    for (int command :
+         {CommandId::FileClose, CommandId::ImportLabels, CommandId::PaperLabelSettings, CommandId::BarcodeSetup,
+          CommandId::StandardQuotes, CommandId::WindowNew, CommandId::Instructions})
         QVERIFY2(m_frame->Action(command)->isEnabled(), qPrintable(QString::number(command)));
 }
 
@@ -701,6 +725,42 @@ void TestMainFrame::instructionsIsOneWindow()
     QCOMPARE(m_frame->HelpDlg(), first);
     QVERIFY(first->isVisible());
     QCOMPARE(m_frame->findChildren<CHelpDlg*>().size(), 1);
+}
+
+void TestMainFrame::barcodeSetupIsModalAndRepaintsView()
+{
+    NewDocument();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    CPaintCounter viewPaints;
+    m_frame->ActiveView()->viewport()->installEventFilter(&viewPaints);
+
+    bool applied = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<CBarcodeDlg*>(QApplication::activeModalWidget());
+        // Closed whatever fails below, or the command would never return.
+        const auto close = qScopeGuard([] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        QVERIFY(dlg);
+        QCOMPARE(dlg->parentWidget(), m_frame.get());
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QCoreApplication::processEvents();
+        viewPaints.paints = 0;
+        QCoreApplication::processEvents();
+        QCOMPARE(viewPaints.paints, 0);
+
+        dlg->findChild<QLineEdit*>(ControlId::Name(BarcodeControl::kWidth))->setText("30");
+        dlg->findChild<QPushButton*>(ControlId::Name(BarcodeControl::kApply))->click();
+        QTRY_VERIFY(viewPaints.paints > 0);
+        applied = true;
+    });
+    m_frame->Action(CommandId::BarcodeSetup)->trigger();
+
+    QVERIFY(applied);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(LoadBarcodeSettings().m_rect.width, 30.0);
 }
 
 void TestMainFrame::statusBarPromptAndIdleText()
