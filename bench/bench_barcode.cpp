@@ -90,6 +90,21 @@ void BM_ExportPdf(benchmark::State& state)
     state.counters["pdf_MiB"] = double(pdf.size()) / (1 << 20);
 }
 
+// One price label's QR code made from its text, without the cache.
+void BM_MakeQrSymbol(benchmark::State& state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const BarcodeRequest request{
+            QStringLiteral("物料号 MAT-%1 价格 %2.90元").arg(i, 7, 10, QChar(u'0')).arg(1 + i % 997), BarcodeType::Qr,
+            BarcodeLevel::M, true};
+        benchmark::DoNotOptimize(MakeBarcodeSymbol(request));
+        ++i;
+    }
+}
+
+BENCHMARK(BM_MakeQrSymbol)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_PaintFullHdView)
     ->ArgName("barcode")
     ->Arg(kNone)

@@ -17,12 +17,22 @@ BarcodeResult CBarcodeCache::Find(const BarcodeRequest& request)
         result = *older;
     else
         result = MakeBarcodeSymbol(request);
+    Insert(request, result);
+    return result;
+}
+
+bool CBarcodeCache::Contains(const BarcodeRequest& request) const
+{
+    return m_recent.contains(request) || m_older.contains(request);
+}
+
+void CBarcodeCache::Insert(const BarcodeRequest& request, BarcodeResult result)
+{
     if (m_recent.size() >= kGeneration) {
         m_older = std::move(m_recent);
         m_recent = {};
     }
-    m_recent.insert(request, result);
-    return result;
+    m_recent.insert(request, std::move(result));
 }
 
 void CBarcodeCache::Clear()

@@ -17,6 +17,12 @@ public:
 
     [[nodiscard]] BarcodeResult Find(const BarcodeRequest& request);
 
+    // Whether the request is kept, without making it.
+    [[nodiscard]] bool Contains(const BarcodeRequest& request) const;
+
+    // Keeps a result made elsewhere (on another thread).
+    void Insert(const BarcodeRequest& request, BarcodeResult result);
+
     // Forgets everything (tests measure the encoding with it).
     void Clear();
 

@@ -1,5 +1,7 @@
 #include "barcode/BarcodeSymbol.h"
 
+#include "barcode/QrMask.h"
+
 #include <zint.h>
 
 #include <cstring>
@@ -70,7 +72,8 @@ int QuietZone(BarcodeType type) { return type == BarcodeType::Qr ? 4 : 1; }
 // vector output merges modules too, but takes longer than encoding. Dark
 // runs along each row become one rectangle, and a run repeated exactly on
 // the rows below grows taller instead of starting another.
-void ReadModuleGrid(const zint_symbol& symbol, int quiet, BarcodeSymbol& result)
+template <typename Dark>
+void ReadModuleGrid(int rows, int columns, const Dark& dark, int quiet, BarcodeSymbol& result)
 {
     struct Run
     {
@@ -80,17 +83,16 @@ void ReadModuleGrid(const zint_symbol& symbol, int quiet, BarcodeSymbol& result)
     };
     std::vector<Run> above;
     std::vector<Run> here;
-    for (int row = 0; row < symbol.rows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         here.clear();
         size_t next = 0; // the first run above that may still continue
-        for (int column = 0; column < symbol.width;) {
-            const auto dark = [&](int c) { return (symbol.encoded_data[row][c >> 3] >> (c & 7)) & 1; };
-            if (!dark(column)) {
+        for (int column = 0; column < columns;) {
+            if (!dark(row, column)) {
                 ++column;
                 continue;
             }
             const int left = column;
-            while (column < symbol.width && dark(column))
+            while (column < columns && dark(row, column))
                 ++column;
             while (next < above.size() && above[next].left < left)
                 ++next;
@@ -105,7 +107,7 @@ void ReadModuleGrid(const zint_symbol& symbol, int quiet, BarcodeSymbol& result)
         }
         std::swap(above, here);
     }
-    result.size = QSizeF(symbol.width + 2 * quiet, symbol.rows + 2 * quiet);
+    result.size = QSizeF(columns + 2 * quiet, rows + 2 * quiet);
     result.barHeight = result.size.height();
 }
 
@@ -156,6 +158,7 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
     case BarcodeType::Qr:
         symbol->symbology = BARCODE_QRCODE;
         symbol->option_1 = int(request.level) + 1; // L, M, Q, H
+        symbol->option_3 = (0 + 1) << 8;           // mask 0; the best one is chosen afterwards
         break;
     case BarcodeType::DataMatrix:
         symbol->symbology = BARCODE_DATAMATRIX;
@@ -178,7 +181,23 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
     auto result = std::make_shared<BarcodeSymbol>();
     if (matrix) {
         result->matrix = true;
-        ReadModuleGrid(*symbol, QuietZone(request.type), *result);
+        const zint_symbol& made = *symbol;
+        const auto module = [&made](int row, int column) {
+            return ((made.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
+        };
+        if (request.type == BarcodeType::Qr && made.rows == made.width) {
+            QrModules modules{made.width, std::vector<std::uint8_t>(size_t(made.width) * made.width)};
+            for (int row = 0; row < made.rows; ++row) {
+                for (int column = 0; column < made.width; ++column)
+                    modules.dark[size_t(row) * made.width + column] = module(row, column);
+            }
+            modules = WithBestQrMask(modules);
+            ReadModuleGrid(
+                modules.size, modules.size, [&](int row, int column) { return modules.At(row, column); },
+                QuietZone(request.type), *result);
+        } else {
+            ReadModuleGrid(made.rows, made.width, module, QuietZone(request.type), *result);
+        }
         return {std::move(result), BarcodeRefusal::None};
     }
     if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)

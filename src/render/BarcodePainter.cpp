@@ -83,20 +83,29 @@ void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymb
         return top + barsHeight + (y - symbol.barHeight) * unitX;
     };
 
-    std::vector<QRectF> bars;
-    bars.reserve(symbol.bars.size());
-    for (const QRectF& bar : symbol.bars) {
-        const double y0 = mapY(bar.top());
-        bars.emplace_back(left + bar.left() * unitX, y0, bar.width() * unitX, mapY(bar.bottom()) - y0);
-    }
-
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     // The quiet zones must be light whatever lies beneath (a logo, a colour).
     painter.fillRect(QRectF(left, top, width, height), Qt::white);
     painter.setBrush(Qt::black);
-    painter.drawRects(bars.data(), int(bars.size()));
+    if (symbol.matrix) {
+        // Drawn in modules through one transform: a PDF then holds each
+        // rectangle in a few digits, a third of its size in device units.
+        painter.save();
+        painter.translate(left, top);
+        painter.scale(unitX, unitY);
+        painter.drawRects(symbol.bars.data(), int(symbol.bars.size()));
+        painter.restore();
+    } else {
+        std::vector<QRectF> bars;
+        bars.reserve(symbol.bars.size());
+        for (const QRectF& bar : symbol.bars) {
+            const double y0 = mapY(bar.top());
+            bars.emplace_back(left + bar.left() * unitX, y0, bar.width() * unitX, mapY(bar.bottom()) - y0);
+        }
+        painter.drawRects(bars.data(), int(bars.size()));
+    }
 
     if (!symbol.texts.empty()) {
         painter.setPen(Qt::black);

@@ -3,6 +3,7 @@
 #include "barcode/BarcodeCache.h"
 #include "labels/EtikorDoc.h"
 #include "render/BarcodePainter.h"
+#include "render/BarcodePrefetch.h"
 #include "render/FontFromLogFont.h"
 #include "render/LabelTextPainter.h"
 #include "render/LogoCache.h"
@@ -45,6 +46,13 @@ std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan)
     return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.m_labels.size(), doc.m_nPerPage));
 }
 
+CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan)
+    : m_doc(doc), m_plan(plan), m_prefetch(std::make_unique<CBarcodePrefetch>())
+{
+}
+
+CSheetPainter::~CSheetPainter() = default;
+
 void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
 {
     Paint(painter, -scrollX, scrollY, clientHeight, true);
@@ -52,7 +60,36 @@ void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scr
 
 void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
 {
+    if (const BarcodeSettings barcode = LoadBarcodeSettings(); barcode.Shown()) {
+        m_prefetch->Take(sheetIndex);
+        if (sheetIndex + 1 < SheetCount(m_doc, m_plan))
+            m_prefetch->Start(sheetIndex + 1, BarcodeRequests(sheetIndex + 1, barcode));
+    }
     Paint(painter, 0, sheetIndex, 0, false);
+}
+
+std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetIndex,
+                                                           const BarcodeSettings& barcode) const
+{
+    std::vector<BarcodeRequest> requests;
+    const std::int64_t labelCount = m_doc.m_labels.size();
+    const std::int64_t usedCells = m_plan.UsedCells(labelCount);
+    std::int64_t first = 0;
+    if (sheetIndex < 0 || __builtin_mul_overflow(sheetIndex, std::int64_t(m_doc.m_nPerPage), &first))
+        return requests;
+    const CBarcodeCache& cache = CBarcodeCache::ForThread();
+    std::int64_t previous = -1;
+    for (std::int64_t cell = first; cell < first + m_doc.m_nPerPage && cell < usedCells; ++cell) {
+        const std::optional<std::int64_t> label = m_plan.LabelAt(cell, labelCount);
+        if (!label || *label == previous)
+            continue;
+        previous = *label;
+        BarcodeRequest request{BarcodeData(m_doc.m_labels.at(*label), barcode.m_source), barcode.m_type,
+                               barcode.m_level, barcode.m_humanText};
+        if (!request.data.isEmpty() && !cache.Contains(request))
+            requests.push_back(std::move(request));
+    }
+    return requests;
 }
 
 void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcode/BarcodeSymbol.h"
 #include "labels/SheetPlan.h"
 #include "render/BarcodePainter.h"
 #include "settings/BarcodeSettings.h"
@@ -8,7 +9,10 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CBarcodePrefetch;
 class CEtikorDoc;
 class QPainter;
 struct SheetScale;
@@ -27,14 +31,16 @@ class CSheetPainter
 public:
     // The plan places the labels on printed and exported sheets; the screen
     // always shows the document as it is.
-    explicit CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan = {}) : m_doc(doc), m_plan(plan) { }
+    CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan = {});
+    ~CSheetPainter();
 
     // The screen: sheets one below the other from the top-left corner of
     // sheet 0, seen from a scroll position. Only the sheets reaching into
     // the client area (and the one below) are visited.
     void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const;
 
-    // One sheet at the device origin, as printed on a page.
+    // One sheet at the device origin, as printed on a page. The next
+    // sheet's barcodes are made meanwhile on another thread.
     void PaintSheet(QPainter& painter, std::int64_t sheetIndex) const;
 
     // The labels painted so far (by every paint of this painter) whose data
@@ -53,10 +59,13 @@ private:
     void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const;
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
                    const LabelArea& area) const;
+    [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex,
+                                                              const BarcodeSettings& barcode) const;
     void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, int x, int y, const SheetScale& scale,
                      const LabelArea& area) const;
 
     const CEtikorDoc& m_doc;
     SheetPlan m_plan;
     mutable CBarcodeTally m_barcodeTally;
+    std::unique_ptr<CBarcodePrefetch> m_prefetch;
 };
