@@ -143,7 +143,7 @@ QString CBarcodeTally::Message() const
 {
     if (m_failed == 0)
         return {};
-    return QStringLiteral("%1 个标签的内容无法做成条码，这些标签不带条码；第一个是第 %2 个标签。")
+    return QStringLiteral("%1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 %2 个标签。")
         .arg(m_failed)
         .arg(m_first + 1);
 }

@@ -119,7 +119,7 @@ void TestBarcodePrint::printedAndExportedScanBack_data()
         << BarcodeType::Code128 << LabelRect{5, 10, 80, 35}
         << QStringList{QStringLiteral("MAT-0001"), QStringLiteral("MAT-0002"), QStringLiteral("物料"),
                        QStringLiteral("MAT-0004"), QStringLiteral("价格")}
-        << QStringLiteral("2 个标签的内容无法做成条码，这些标签不带条码；第一个是第 3 个标签。");
+        << QStringLiteral("2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 3 个标签。");
 }
 
 void TestBarcodePrint::printedAndExportedScanBack()

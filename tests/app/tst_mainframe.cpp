@@ -22,6 +22,7 @@
 #include "session/CommandLineInfo.h"
 #include "session/DocManager.h"
 #include "settings/BarcodeSettings.h"
+#include "settings/LayoutSettings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void importAppendsToActiveDocument();
     void importWithoutDocumentDoesNothing();
     void importReportsAbandonedFieldsInStatusBar();
+    void barcodeFailuresInStatusBar();
     void appearanceStoredAndMarked_data();
     void appearanceStoredAndMarked();
     void appearanceChoiceSurvivesRestart();
@@ -533,6 +535,31 @@ void TestMainFrame::importReportsAbandonedFieldsInStatusBar()
     m_answer.path = WriteLabels(QStringLiteral("good.etk"), "x");
     app.MainFrame()->Action(CommandId::ImportLabels)->trigger();
     QCOMPARE(app.MainFrame()->StatusBar()->IdleText(), QStringLiteral("就绪"));
+}
+
+void TestMainFrame::barcodeFailuresInStatusBar()
+{
+    m_frame.reset();
+    m_documents.reset();
+    LayoutSettings layout;
+    layout.m_contextRect = LabelRect{2, 1, 40, 8};
+    QVERIFY(SaveLayoutSettings(layout));
+    BarcodeSettings barcode;
+    barcode.m_type = BarcodeType::Ean13;
+    barcode.m_rect = LabelRect{40, 2, 35, 20};
+    QVERIFY(SaveBarcodeSettings(barcode));
+    CEtikorApp app;
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({})));
+    m_answer.path = WriteLabels(QStringLiteral("ean.etk"), "5901234123457\n12\n4006381333931\nx\n");
+    app.MainFrame()->Action(CommandId::ImportLabels)->trigger();
+    app.MainFrame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+    CEtikorView* view = app.MainFrame()->ActiveView();
+    QVERIFY(view);
+    view->viewport()->repaint();
+    QCOMPARE(app.MainFrame()->StatusBar()->IdleText(),
+             QStringLiteral("2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。"));
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestMainFrame::appearanceStoredAndMarked_data()

@@ -294,7 +294,7 @@ void TestBarcodeScan::scansBack()
     // Told once for each export, naming the label.
     if (expected.isEmpty())
         QCOMPARE(sink.notices,
-                 QStringList(2, QStringLiteral("1 个标签的内容无法做成条码，这些标签不带条码；第一个是第 1 个标签。")));
+                 QStringList(2, QStringLiteral("1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 1 个标签。")));
     else
         QVERIFY(sink.notices.isEmpty());
 }
@@ -335,7 +335,7 @@ void TestBarcodeScan::failuresAreCountedOncePerLabel()
     // Each label three times: the two refused labels are told once each.
     QVERIFY(ExportPdf(doc, m_dir->filePath(QStringLiteral("copies.pdf")), SheetPlan{1, 3}));
     QCOMPARE(sink.notices,
-             QStringList{QStringLiteral("2 个标签的内容无法做成条码，这些标签不带条码；第一个是第 2 个标签。")});
+             QStringList{QStringLiteral("2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。")});
 }
 
 void TestBarcodeScan::pdfBarsAreVectors()
