@@ -16,8 +16,15 @@ namespace {
 // Linear symbols: what lies below the bars (guard bar ends, digits), in modules.
 double TailHeight(const BarcodeSymbol& symbol) { return std::max(0.0, symbol.size.height() - symbol.barHeight); }
 
-// Device pixels per module: whole pixels when there is room for one.
-double ModulePixels(double available) { return available >= 1 ? std::floor(available) : available; }
+// Device pixels per module: whole pixels, the symbol shrunk to the pixel
+// grid, unless that would take away more than a quarter of it (1.8 pixels
+// to 1 on a screen), where the symbol keeps its size and its modules vary
+// by a pixel.
+double ModulePixels(double available)
+{
+    const double whole = std::floor(available);
+    return whole >= 1 && whole >= 0.75 * available ? whole : available;
+}
 
 QFont DigitsFont(double pixelSize)
 {

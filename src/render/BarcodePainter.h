@@ -27,8 +27,9 @@ inline constexpr double kMinBarHeightMm = 3.0;
 // Draws the symbol into target (device pixels) in black on white, its
 // quiet zones included: a matrix symbol square and centred, a linear one
 // across the width with its bars filling the height left by the digits.
-// Modules come out in whole device pixels whenever they are a pixel or
-// more; bars are filled rectangles, so a PDF keeps them as vectors.
+// Modules come out in whole device pixels whenever that shrinks the symbol
+// by a quarter at most; bars are filled rectangles, so a PDF keeps them as
+// vectors.
 void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymbol& symbol);
 
 // Labels whose data no symbol could carry, counted while painting: each

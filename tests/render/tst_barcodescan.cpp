@@ -1,13 +1,16 @@
 // What the sheets show as barcodes scans back, with a real reader, to the
 // label's data; data a symbol cannot carry shows no symbol and is told.
 
+#include "barcode/BarcodeSymbol.h"
 #include "labels/EtikorDoc.h"
 #include "labels/SheetPlan.h"
+#include "render/BarcodePainter.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/BarcodeSettings.h"
 #include "settings/LayoutSettings.h"
 
+#include "InkBounds.h"
 #include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
@@ -16,6 +19,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +147,8 @@ private Q_SLOTS:
     void scansBack();
     void modulesAreWholePixels_data();
     void modulesAreWholePixels();
+    void symbolKeepsItsSize_data();
+    void symbolKeepsItsSize();
     void failuresAreCountedOncePerLabel();
     void pdfBarsAreVectors();
     void noBarcodeWithoutSettings();
@@ -293,8 +299,11 @@ void TestBarcodeScan::scansBack()
     }
     // Told once for each export, naming the label.
     if (expected.isEmpty())
-        QCOMPARE(sink.notices,
-                 QStringList(2, QStringLiteral("1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 1 个标签。")));
+        QCOMPARE(
+            sink.notices,
+            QStringList(
+                2,
+                QStringLiteral("1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 1 个标签。")));
     else
         QVERIFY(sink.notices.isEmpty());
 }
@@ -323,6 +332,40 @@ void TestBarcodeScan::modulesAreWholePixels()
     QVERIFY2(module >= 2, qPrintable(QStringLiteral("module of %1 px").arg(module)));
 }
 
+void TestBarcodeScan::symbolKeepsItsSize_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("rectMm");
+    // 96 dpi: modules of 1.8 pixels, which whole pixels would halve; 300 dpi:
+    // 5.8 pixels, which become 5.
+    QTest::newRow("screen") << 96 << 18.0;
+    QTest::newRow("300 dpi") << 300 << 18.0;
+}
+
+void TestBarcodeScan::symbolKeepsItsSize()
+{
+    QFETCH(int, dpi);
+    QFETCH(double, rectMm);
+    const BarcodeResult made =
+        MakeBarcodeSymbol({QStringLiteral("物料号 MAT-0000001 价格 12.90元"), BarcodeType::Qr, BarcodeLevel::M, true});
+    QVERIFY(made.symbol);
+    const double side = rectMm * dpi / 25.4;
+    QImage image(int(side) + 20, int(side) + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawBarcodeSymbol(painter, QRect(10, 10, int(side), int(side)), *made.symbol);
+    }
+    // The dark part is the symbol less its quiet zone of 4 modules a side.
+    const double modules = made.symbol->size.width();
+    const double expected = side * (modules - 8) / modules;
+    const QRect ink = InkBounds(image, image.rect());
+    QVERIFY2(ink.width() >= 0.75 * expected && ink.width() <= expected + 1,
+             qPrintable(QStringLiteral("%1 px of ink, %2 expected").arg(ink.width()).arg(expected)));
+    QCOMPARE(ink.height(), ink.width());
+    QCOMPARE(ScanImage(image).value(0).text, QStringLiteral("物料号 MAT-0000001 价格 12.90元"));
+}
+
 void TestBarcodeScan::failuresAreCountedOncePerLabel()
 {
     CHECKED(SaveBarcode(BarcodeType::Ean13, LabelRect{5, 5, 70, 30}));
@@ -335,7 +378,8 @@ void TestBarcodeScan::failuresAreCountedOncePerLabel()
     // Each label three times: the two refused labels are told once each.
     QVERIFY(ExportPdf(doc, m_dir->filePath(QStringLiteral("copies.pdf")), SheetPlan{1, 3}));
     QCOMPARE(sink.notices,
-             QStringList{QStringLiteral("2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。")});
+             QStringList{QStringLiteral(
+                 "2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。")});
 }
 
 void TestBarcodeScan::pdfBarsAreVectors()
