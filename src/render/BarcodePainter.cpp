@@ -5,10 +5,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,6 +28,62 @@ double ModulePixels(double available)
 {
     const double whole = std::floor(available);
     return whole >= 1 && whole >= 0.75 * available ? whole : available;
+}
+
+// A two-dimensional symbol's modules, the painter set up to fill them: in
+// modules through one transform, so a PDF holds each rectangle in a few
+// digits, a third of its size in device units.
+void DrawMatrixModules(QPainter& painter, const QPointF& corner, const BarcodeSymbol& symbol, double unit)
+{
+    painter.save();
+    painter.translate(corner);
+    painter.scale(unit, unit);
+    painter.drawRects(symbol.bars.data(), int(symbol.bars.size()));
+    painter.restore();
+}
+
+// Whether an image of the symbol drawn at a whole-pixel corner gives the
+// very pixels of drawing it there: a pixel device, moved by whole pixels.
+bool PixelExact(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& transform = painter.transform();
+    return engine && engine->type() == QPaintEngine::Raster && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+}
+
+// A QR or Data Matrix symbol of a hundred and more rectangles is drawn on
+// the screen again at every repaint; on pixel devices it is drawn once into
+// an image (white quiet zone, black modules, clear around) and copied
+// after. Kept per thread for the most recent symbols and module sizes.
+// Each image holds on to its symbol, so the address it is found by stays its own.
+const QImage& MatrixImage(const std::shared_ptr<const BarcodeSymbol>& held, double unit)
+{
+    struct Kept
+    {
+        std::shared_ptr<const BarcodeSymbol> symbol;
+        double unit;
+        QImage image;
+    };
+    thread_local QHash<const BarcodeSymbol*, Kept> kept;
+    const BarcodeSymbol& symbol = *held;
+    if (const auto found = kept.constFind(&symbol); found != kept.cend() && found->unit == unit)
+        return found->image;
+    if (kept.size() >= 512)
+        kept.clear();
+    const QSizeF size = symbol.size * unit;
+    QImage image(int(std::ceil(size.width())) + 1, int(std::ceil(size.height())) + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+        painter.setBrush(Qt::black);
+        DrawMatrixModules(painter, QPointF(0, 0), symbol, unit);
+    }
+    return kept.insert(&symbol, {held, unit, std::move(image)})->image;
 }
 
 QFont DigitsFont(double pixelSize)
@@ -60,8 +120,11 @@ bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm)
     return module >= kMinModuleMm && rectMm.height - TailHeight(symbol) * module >= kMinBarHeightMm;
 }
 
-void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymbol& symbol)
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& held)
 {
+    if (!held)
+        return;
+    const BarcodeSymbol& symbol = *held;
     if (target.isEmpty() || symbol.size.isEmpty())
         return;
     double unitX = 0;
@@ -90,6 +153,11 @@ void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymb
         return top + barsHeight + (y - symbol.barHeight) * unitX;
     };
 
+    if (symbol.matrix && PixelExact(painter)) {
+        painter.drawImage(QPointF(left, top), MatrixImage(held, unitX));
+        return;
+    }
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
@@ -97,13 +165,7 @@ void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymb
     painter.fillRect(QRectF(left, top, width, height), Qt::white);
     painter.setBrush(Qt::black);
     if (symbol.matrix) {
-        // Drawn in modules through one transform: a PDF then holds each
-        // rectangle in a few digits, a third of its size in device units.
-        painter.save();
-        painter.translate(left, top);
-        painter.scale(unitX, unitY);
-        painter.drawRects(symbol.bars.data(), int(symbol.bars.size()));
-        painter.restore();
+        DrawMatrixModules(painter, QPointF(left, top), symbol, unitX);
     } else {
         std::vector<QRectF> bars;
         bars.reserve(symbol.bars.size());

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QPainter;
 struct BarcodeSymbol;
@@ -29,8 +30,9 @@ inline constexpr double kMinBarHeightMm = 3.0;
 // across the width with its bars filling the height left by the digits.
 // Modules come out in whole device pixels whenever that shrinks the symbol
 // by a quarter at most; bars are filled rectangles, so a PDF keeps them as
-// vectors.
-void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const BarcodeSymbol& symbol);
+// vectors. On pixel devices a QR or Data Matrix symbol is drawn once into
+// an image at its module size and copied after, the same pixels.
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& symbol);
 
 // Labels whose data no symbol could carry, counted while painting: each
 // label once however many copies of it were painted in a row.

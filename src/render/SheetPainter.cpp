@@ -232,5 +232,5 @@ void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QSt
         return;
     }
     if (target->intersects(area.visible))
-        DrawBarcodeSymbol(painter, *target, *result.symbol);
+        DrawBarcodeSymbol(painter, *target, result.symbol);
 }

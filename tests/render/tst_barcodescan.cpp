@@ -149,6 +149,8 @@ private Q_SLOTS:
     void modulesAreWholePixels();
     void symbolKeepsItsSize_data();
     void symbolKeepsItsSize();
+    void keptImageIsTheDrawing_data();
+    void keptImageIsTheDrawing();
     void failuresAreCountedOncePerLabel();
     void pdfBarsAreVectors();
     void noBarcodeWithoutSettings();
@@ -354,7 +356,7 @@ void TestBarcodeScan::symbolKeepsItsSize()
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        DrawBarcodeSymbol(painter, QRect(10, 10, int(side), int(side)), *made.symbol);
+        DrawBarcodeSymbol(painter, QRect(10, 10, int(side), int(side)), made.symbol);
     }
     // The dark part is the symbol less its quiet zone of 4 modules a side.
     const double modules = made.symbol->size.width();
@@ -364,6 +366,48 @@ void TestBarcodeScan::symbolKeepsItsSize()
              qPrintable(QStringLiteral("%1 px of ink, %2 expected").arg(ink.width()).arg(expected)));
     QCOMPARE(ink.height(), ink.width());
     QCOMPARE(ScanImage(image).value(0).text, QStringLiteral("物料号 MAT-0000001 价格 12.90元"));
+}
+
+void TestBarcodeScan::keptImageIsTheDrawing_data()
+{
+    QTest::addColumn<BarcodeType>("type");
+    QTest::addColumn<int>("side"); // pixels
+    QTest::newRow("qr, fractional modules") << BarcodeType::Qr << 68;
+    QTest::newRow("qr, whole modules") << BarcodeType::Qr << 212;
+    QTest::newRow("datamatrix, fractional modules") << BarcodeType::DataMatrix << 52;
+}
+
+void TestBarcodeScan::keptImageIsTheDrawing()
+{
+    QFETCH(BarcodeType, type);
+    QFETCH(int, side);
+    const BarcodeResult made = MakeBarcodeSymbol({QStringLiteral("物料号 MAT-0000001"), type, BarcodeLevel::M, true});
+    QVERIFY(made.symbol);
+    const BarcodeSymbol& symbol = *made.symbol;
+    const QRect target(7, 9, side, side + 5);
+    QImage kept(side + 20, side + 25, QImage::Format_RGB32);
+    kept.fill(QColor(200, 180, 160));
+    QImage drawn = kept;
+    // Twice: the second time from the kept image.
+    for (int twice = 0; twice < 2; ++twice) {
+        QPainter painter(&kept);
+        DrawBarcodeSymbol(painter, target, made.symbol);
+    }
+    // The rectangles themselves, at the module size and corner the symbol gets.
+    const double fit = std::min(target.width(), target.height()) / symbol.size.width();
+    const double unit = std::floor(fit) >= 0.75 * fit ? std::floor(fit) : fit;
+    const QPointF corner(target.left() + std::floor((target.width() - symbol.size.width() * unit) / 2),
+                         target.top() + std::floor((target.height() - symbol.size.height() * unit) / 2));
+    {
+        QPainter painter(&drawn);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(QRectF(corner, symbol.size * unit), Qt::white);
+        painter.setBrush(Qt::black);
+        painter.translate(corner);
+        painter.scale(unit, unit);
+        painter.drawRects(symbol.bars.data(), int(symbol.bars.size()));
+    }
+    QCOMPARE(kept, drawn);
 }
 
 void TestBarcodeScan::failuresAreCountedOncePerLabel()
