@@ -85,6 +85,8 @@ void CEtikorView::paintEvent(QPaintEvent*)
     // Told when what is in view changes, not at every repaint.
     const QString notice = sheets.BarcodeFailures().Message();
     if (notice != m_barcodeNotice) {
+        if (!m_barcodeNotice.isEmpty())
+            Messages::Withdraw(m_barcodeNotice);
         m_barcodeNotice = notice;
         if (!notice.isEmpty())
             Messages::Notice(notice);

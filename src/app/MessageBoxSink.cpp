@@ -16,3 +16,9 @@ void CMessageBoxSink::Notice(const QString& text)
     else
         CStderrMessageSink().Notice(text);
 }
+
+void CMessageBoxSink::Withdraw(const QString& text)
+{
+    if (m_statusBar && m_statusBar->IdleText() == text)
+        m_statusBar->ClearNotice();
+}

@@ -16,6 +16,7 @@ public:
 
     void Warning(const QString& text) override;
     void Notice(const QString& text) override;
+    void Withdraw(const QString& text) override;
 
 private:
     QPointer<QWidget> m_window;

@@ -28,17 +28,26 @@ bool CBarcodeCache::Contains(const BarcodeRequest& request) const
 
 void CBarcodeCache::Insert(const BarcodeRequest& request, BarcodeResult result)
 {
-    if (m_recent.size() >= kGeneration) {
+    size_t bytes = 128 + size_t(request.data.size()) * sizeof(QChar);
+    if (result.symbol) {
+        bytes += result.symbol->bars.size() * sizeof(QRectF);
+        for (const BarcodeSymbol::Text& text : result.symbol->texts)
+            bytes += sizeof(text) + size_t(text.text.size()) * sizeof(QChar);
+    }
+    if (m_recent.size() >= kGeneration || m_recentBytes + bytes > kGenerationBytes) {
         m_older = std::move(m_recent);
         m_recent = {};
+        m_recentBytes = 0;
     }
     m_recent.insert(request, std::move(result));
+    m_recentBytes += bytes;
 }
 
 void CBarcodeCache::Clear()
 {
     m_recent.clear();
     m_older.clear();
+    m_recentBytes = 0;
 }
 
 size_t qHash(const BarcodeRequest& request, size_t seed)

@@ -13,7 +13,7 @@ namespace {
 
 // More than any of the symbologies holds (QR: 2,953 bytes); longer data is
 // refused without handing it to the library.
-constexpr qsizetype kMaxDataBytes = 4096;
+constexpr qsizetype kMaxDataBytes = kMaxBarcodeData;
 
 // ECI 26: the bytes are UTF-8.
 constexpr int kEciUtf8 = 26;
@@ -168,6 +168,9 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
         return {nullptr, BarcodeRefusal::NoData};
     }
 
+    // A lone surrogate would go in as "?": the symbol would not carry the label.
+    if (data.size() > kMaxDataBytes || !QStringView(data).isValidUtf16())
+        return refused;
     const QByteArray bytes = data.toUtf8();
     if (bytes.size() > kMaxDataBytes)
         return refused;
@@ -175,9 +178,20 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
     if (matrix && !AsciiOnly(bytes))
         symbol->eci = kEciUtf8;
 
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()))
-        >= ZINT_ERROR)
+    const auto encode = [&] {
+        return ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                               int(bytes.size()))
+            < ZINT_ERROR;
+    };
+    if (!encode())
         return refused;
+    if (request.type == BarcodeType::Qr && symbol->width > kMaxQrBitSize) {
+        // Too large for the quick mask choice: the library chooses.
+        ZBarcode_Clear(symbol.get());
+        symbol->option_3 = 0;
+        if (!encode())
+            return refused;
+    }
     auto result = std::make_shared<BarcodeSymbol>();
     if (matrix) {
         result->matrix = true;
@@ -185,7 +199,7 @@ BarcodeResult MakeBarcodeSymbol(const BarcodeRequest& request)
         const auto module = [&made](int row, int column) {
             return ((made.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
         };
-        if (request.type == BarcodeType::Qr && made.rows == made.width) {
+        if (request.type == BarcodeType::Qr && made.rows == made.width && made.width <= kMaxQrBitSize) {
             QrModules modules{made.width, std::vector<std::uint8_t>(size_t(made.width) * made.width)};
             for (int row = 0; row < made.rows; ++row) {
                 for (int column = 0; column < made.width; ++column)

@@ -53,6 +53,9 @@ struct BarcodeResult
     BarcodeRefusal refusal = BarcodeRefusal::None;
 };
 
+// More than any symbol holds, in UTF-16 units (each at least a byte of UTF-8).
+inline constexpr qsizetype kMaxBarcodeData = 4096;
+
 // Encodes the request with the barcode library. Empty data gives no symbol
 // and no complaint; data the symbology cannot carry (letters in an EAN, a
 // wrong check digit, more than the symbol holds) gives Unencodable. EAN and

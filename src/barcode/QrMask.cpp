@@ -175,16 +175,14 @@ int LinePenalty(const std::uint8_t* line, ptrdiff_t step, int size)
     }
     if (run >= 5)
         penalty += 3 + run - 5;
-    // 1:1:3:1:1 with four light modules (or the edge) before or after.
+    // 1:1:3:1:1 with four light modules (or the edge) before it or after it: 40 each.
     const auto dark = [&](int i) { return i >= 0 && i < size && line[i * step] != 0; };
     for (int i = 0; i + 7 <= size; ++i) {
         if (!(dark(i) && !dark(i + 1) && dark(i + 2) && dark(i + 3) && dark(i + 4) && !dark(i + 5) && dark(i + 6)))
             continue;
         const bool lightBefore = !dark(i - 1) && !dark(i - 2) && !dark(i - 3) && !dark(i - 4);
         const bool lightAfter = !dark(i + 7) && !dark(i + 8) && !dark(i + 9) && !dark(i + 10);
-        if (lightBefore)
-            penalty += 40;
-        if (lightAfter)
+        if (lightBefore || lightAfter)
             penalty += 40;
     }
     return penalty;
@@ -195,7 +193,6 @@ int LinePenalty(const std::uint8_t* line, ptrdiff_t step, int size)
 // few per module. Symbols up to 113 modules a side (version 24), with four
 // light modules of margin either side, fit.
 using Bits = unsigned __int128;
-constexpr int kMaxBitSize = 113;
 
 // Without a popcount instruction in the baseline, the compiler's builtin is a library call.
 int Popcount64(std::uint64_t x)
@@ -244,7 +241,7 @@ int BitLinePenalty(Bits line, int size)
     const Bits pattern = y & ~(y >> 1) & (y >> 2) & (y >> 3) & (y >> 4) & ~(y >> 5) & (y >> 6);
     const Bits lightBefore = ~((y << 1) | (y << 2) | (y << 3) | (y << 4));
     const Bits lightAfter = ~((y >> 7) | (y >> 8) | (y >> 9) | (y >> 10));
-    penalty += 40 * (Popcount(pattern & lightBefore) + Popcount(pattern & lightAfter));
+    penalty += 40 * Popcount(pattern & (lightBefore | lightAfter));
     return penalty;
 }
 
@@ -369,7 +366,7 @@ QrModules WithBestQrMask(const QrModules& maskedWithZero)
     if (!level)
         return maskedWithZero;
     const std::vector<std::uint8_t> function = FunctionModules(*version);
-    if (maskedWithZero.size <= kMaxBitSize)
+    if (maskedWithZero.size <= kMaxQrBitSize)
         return Remask(maskedWithZero, function, *level, BestMaskByBits(maskedWithZero, function, *level));
     QrModules best;
     int bestPenalty = INT_MAX;

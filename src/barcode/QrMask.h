@@ -19,9 +19,16 @@ struct QrModules
 // choice is made here: each mask in turn is put on the data modules, with
 // the format information that names it, and the symbol with the lowest
 // penalty (the four rules of ISO/IEC 18004, 7.8.3) is the one drawn.
-// Returns the symbol with its best mask; a grid that is not a QR symbol
-// made with mask 0 comes back unchanged.
+// Returns the symbol with its best mask (the lowest mask of equal
+// penalties, as the library itself picks); a grid that is not a QR symbol
+// made with mask 0 comes back unchanged. Symbols up to 113 modules a side
+// (version 24) are scored on bit rows; larger ones module by module, which
+// is slower than the library's own choice (MakeBarcodeSymbol leaves those
+// to it).
 [[nodiscard]] QrModules WithBestQrMask(const QrModules& maskedWithZero);
+
+// The largest symbol scored on bit rows.
+inline constexpr int kMaxQrBitSize = 113;
 
 // The symbol with mask (0-7) in place of mask 0, format information
 // included; exposed for the tests, which compare it with the library's.

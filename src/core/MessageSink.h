@@ -16,6 +16,10 @@ public:
 
     // Something worth knowing that needs no answer (the status bar).
     virtual void Notice(const QString& text) = 0;
+
+    // A notice that no longer holds, taken back where it still shows;
+    // standard error cannot take anything back.
+    virtual void Withdraw(const QString& text) { (void)text; }
 };
 
 // Writes both kinds to standard error, one line each.
@@ -36,5 +40,6 @@ CMessageSink& Sink();
 
 inline void Warning(const QString& text) { Sink().Warning(text); }
 inline void Notice(const QString& text) { Sink().Notice(text); }
+inline void Withdraw(const QString& text) { Sink().Withdraw(text); }
 
 } // namespace Messages

@@ -125,8 +125,8 @@ void CBarcodeDlg::CreateControls()
                     });
     m_humanText = named(new QCheckBox(QStringLiteral("显示条码下方的数字"), this), kHumanText, 15, 121, 150, 10);
 
-    // Only an export names the labels left without a barcode; the screen and
-    // the printer just leave them blank, so the rule is told here.
+    // The rule is told before the first paint: the status bar names the
+    // labels left without a barcode only afterwards.
     QLabel* note = label(QStringLiteral("标签内容无法用所选种类表示（例如 EAN 中有字母），或条码在此位置放不下时，"
                                         "该标签不印条码。宽=0 时不显示条码。"),
                          7, 149, 248, 24);

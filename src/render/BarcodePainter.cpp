@@ -1,7 +1,6 @@
 #include "render/BarcodePainter.h"
 
 #include "barcode/BarcodeSymbol.h"
-#include "render/LabelLines.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -22,12 +21,18 @@ double TailHeight(const BarcodeSymbol& symbol) { return std::max(0.0, symbol.siz
 
 // Device pixels per module: whole pixels, the symbol shrunk to the pixel
 // grid, unless that would take away more than a quarter of it (1.8 pixels
-// to 1 on a screen), where the symbol keeps its size and its modules vary
-// by a pixel.
-double ModulePixels(double available)
+// to 1 on a screen) or make modules narrower than kMinModuleMm; then the
+// symbol keeps its size and its modules vary by a pixel.
+double ModulePixels(double available, double minimumPixels)
 {
     const double whole = std::floor(available);
-    return whole >= 1 && whole >= 0.75 * available ? whole : available;
+    return whole >= 1 && whole >= 0.75 * available && whole >= minimumPixels ? whole : available;
+}
+
+double MinimumModulePixels(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? kMinModuleMm * device->logicalDpiX() / 25.4 : 0;
 }
 
 // A two-dimensional symbol's modules, the painter set up to fill them: in
@@ -98,14 +103,23 @@ QFont DigitsFont(double pixelSize)
 
 QString BarcodeData(const QString& label, BarcodeSource source)
 {
-    if (source == BarcodeSource::Label)
+    // Lines end at CR or LF (CR LF is one end, with an empty line between
+    // none): the first line runs to the first of either, the last from the
+    // last of either. Only that part is looked at, however long the label.
+    const auto lineEnd = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    switch (source) {
+    case BarcodeSource::Label:
         return label;
-    QString chosen;
-    LabelLines::ForEachLine(label, [&](int, QStringView line) {
-        chosen = line.toString();
-        return source == BarcodeSource::Last; // the first line ends the walk
-    });
-    return chosen;
+    case BarcodeSource::First: {
+        const auto end = std::find_if(label.cbegin(), label.cend(), lineEnd);
+        return label.first(end - label.cbegin());
+    }
+    case BarcodeSource::Last: {
+        const auto start = std::find_if(label.crbegin(), label.crend(), lineEnd);
+        return label.last(start - label.crbegin());
+    }
+    }
+    return label;
 }
 
 bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm)
@@ -120,6 +134,15 @@ bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm)
     return module >= kMinModuleMm && rectMm.height - TailHeight(symbol) * module >= kMinBarHeightMm;
 }
 
+double BarcodeModulePixels(const BarcodeSymbol& symbol, const QRect& target)
+{
+    if (symbol.size.isEmpty())
+        return 0;
+    if (symbol.matrix)
+        return std::min(target.width() / symbol.size.width(), target.height() / symbol.size.height());
+    return target.width() / symbol.size.width();
+}
+
 void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& held)
 {
     if (!held)
@@ -130,11 +153,11 @@ void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared
     double unitX = 0;
     double unitY = 0;
     double barsHeight = 0; // linear: device pixels the bars span
+    const double minimum = MinimumModulePixels(painter);
     if (symbol.matrix) {
-        unitX = unitY =
-            ModulePixels(std::min(target.width() / symbol.size.width(), target.height() / symbol.size.height()));
+        unitX = unitY = ModulePixels(BarcodeModulePixels(symbol, target), minimum);
     } else {
-        unitX = ModulePixels(target.width() / symbol.size.width());
+        unitX = ModulePixels(BarcodeModulePixels(symbol, target), minimum);
         barsHeight = target.height() - TailHeight(symbol) * unitX;
         if (barsHeight < 1 || symbol.barHeight <= 0)
             return;

@@ -25,17 +25,21 @@ inline constexpr double kMinBarHeightMm = 3.0;
 // Whether the symbol fits a rectangle of the stored millimetres.
 [[nodiscard]] bool BarcodeFits(const BarcodeSymbol& symbol, const LabelRect& rectMm);
 
+// Device pixels a module would have in target, before any rounding.
+[[nodiscard]] double BarcodeModulePixels(const BarcodeSymbol& symbol, const QRect& target);
+
 // Draws the symbol into target (device pixels) in black on white, its
 // quiet zones included: a matrix symbol square and centred, a linear one
 // across the width with its bars filling the height left by the digits.
 // Modules come out in whole device pixels whenever that shrinks the symbol
-// by a quarter at most; bars are filled rectangles, so a PDF keeps them as
+// by a quarter at most and keeps them kMinModuleMm wide; bars are filled rectangles, so a PDF keeps them as
 // vectors. On pixel devices a QR or Data Matrix symbol is drawn once into
 // an image at its module size and copied after, the same pixels.
 void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& symbol);
 
-// Labels whose data no symbol could carry, counted while painting: each
-// label once however many copies of it were painted in a row.
+// Labels that went without a barcode (data the kind cannot carry, a symbol
+// that does not fit), counted while painting: each label once however many
+// copies of it were painted in a row.
 class CBarcodeTally
 {
 public:

@@ -10,24 +10,21 @@ CBarcodePrefetch::~CBarcodePrefetch()
         m_pending.wait();
 }
 
-void CBarcodePrefetch::Take(std::int64_t sheet)
+void CBarcodePrefetch::Take()
 {
     if (!m_pending.valid())
         return;
     Made made = m_pending.get();
-    if (sheet != m_sheet)
-        return;
     CBarcodeCache& cache = CBarcodeCache::ForThread();
     for (auto& [request, result] : made)
         cache.Insert(request, std::move(result));
 }
 
-void CBarcodePrefetch::Start(std::int64_t sheet, std::vector<BarcodeRequest> requests)
+void CBarcodePrefetch::Start(std::vector<BarcodeRequest> requests)
 {
     if (requests.empty())
         return;
-    if (m_pending.valid())
-        m_pending.wait();
+    Take();
     try {
         m_pending = std::async(std::launch::async, [requests = std::move(requests)] {
             Made made;
@@ -36,10 +33,8 @@ void CBarcodePrefetch::Start(std::int64_t sheet, std::vector<BarcodeRequest> req
                 made.emplace_back(request, MakeBarcodeSymbol(request));
             return made;
         });
-        m_sheet = sheet;
     } catch (const std::system_error&) {
         // No thread to spare: the painter makes the symbols itself.
         m_pending = {};
-        m_sheet = -1;
     }
 }

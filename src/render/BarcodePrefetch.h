@@ -18,16 +18,16 @@ public:
     CBarcodePrefetch(const CBarcodePrefetch&) = delete;
     CBarcodePrefetch& operator=(const CBarcodePrefetch&) = delete;
 
-    // Puts what was made for the sheet into this thread's symbol cache;
-    // anything made for another sheet is dropped.
-    void Take(std::int64_t sheet);
+    // Puts what was made into this thread's symbol cache (made for the
+    // sheet about to be painted, or for one a page range skipped: kept
+    // either way, it cost the time already).
+    void Take();
 
-    // Starts making the symbols the sheet will need.
-    void Start(std::int64_t sheet, std::vector<BarcodeRequest> requests);
+    // Starts making the symbols a sheet will need.
+    void Start(std::vector<BarcodeRequest> requests);
 
 private:
     using Made = std::vector<std::pair<BarcodeRequest, BarcodeResult>>;
 
     std::future<Made> m_pending;
-    std::int64_t m_sheet = -1;
 };

@@ -34,7 +34,6 @@ bool ReadPaperSize(float& width, float& height, const QString& output)
     return false;
 }
 
-// An image of this size may be made; a report otherwise.
 // Said once the whole export is written: which labels went without a barcode.
 void TellBarcodeFailures(const CSheetPainter& sheets)
 {
@@ -42,6 +41,7 @@ void TellBarcodeFailures(const CSheetPainter& sheets)
         Messages::Notice(message);
 }
 
+// An image of this size may be made; a report otherwise.
 bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
 {
     if (std::int64_t(size.width()) * size.height() <= kMaxSheetPixels)

@@ -61,9 +61,9 @@ void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scr
 void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
 {
     if (const BarcodeSettings barcode = LoadBarcodeSettings(); barcode.Shown()) {
-        m_prefetch->Take(sheetIndex);
+        m_prefetch->Take();
         if (sheetIndex + 1 < SheetCount(m_doc, m_plan))
-            m_prefetch->Start(sheetIndex + 1, BarcodeRequests(sheetIndex + 1, barcode));
+            m_prefetch->Start(BarcodeRequests(sheetIndex + 1, barcode));
     }
     Paint(painter, 0, sheetIndex, 0, false);
 }
@@ -86,7 +86,7 @@ std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetInd
         previous = *label;
         BarcodeRequest request{BarcodeData(m_doc.m_labels.at(*label), barcode.m_source), barcode.m_type,
                                barcode.m_level, barcode.m_humanText};
-        if (!request.data.isEmpty() && !cache.Contains(request))
+        if (!request.data.isEmpty() && request.data.size() <= kMaxBarcodeData && !cache.Contains(request))
             requests.push_back(std::move(request));
     }
     return requests;
@@ -148,6 +148,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
             area.visible &= painter.clipBoundingRect().toAlignedRect();
     }
     area.barcode = LoadBarcodeSettings();
+    area.screen = screen;
 
     painter.save();
     painter.setFont(font);
@@ -208,29 +209,35 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
         if (!labelText().isEmpty())
             DrawLabelText(painter, *target, text);
     }
-    if (area.barcode.Shown())
-        DrawBarcode(painter, index, labelText(), x, y, scale, area);
+    if (area.barcode.Shown()) {
+        if (const std::optional<QRect> target = LabelImageRect(x, y, area.barcode.m_rect, scale);
+            target && target->intersects(area.onDevice))
+            DrawBarcode(painter, index, labelText(), *target, area);
+    }
 }
 
-void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, int x, int y,
-                                const SheetScale& scale, const LabelArea& area) const
+void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
+                                const LabelArea& area) const
 {
     const BarcodeSettings& settings = area.barcode;
-    const std::optional<QRect> target = LabelImageRect(x, y, settings.m_rect, scale);
-    if (!target || !target->intersects(area.onDevice))
-        return;
-    const BarcodeRequest request{BarcodeData(text, settings.m_source), settings.m_type, settings.m_level,
-                                 settings.m_humanText};
-    const BarcodeResult result = CBarcodeCache::ForThread().Find(request);
+    BarcodeRequest request{BarcodeData(text, settings.m_source), settings.m_type, settings.m_level,
+                           settings.m_humanText};
+    // Longer data fits no symbol; it is not worth a place in the cache.
+    const BarcodeResult result = request.data.size() > kMaxBarcodeData
+        ? BarcodeResult{nullptr, BarcodeRefusal::Unencodable}
+        : CBarcodeCache::ForThread().Find(request);
     if (!result.symbol) {
         if (result.refusal == BarcodeRefusal::Unencodable)
             m_barcodeTally.Count(index);
         return;
     }
-    if (!BarcodeFits(*result.symbol, settings.m_rect)) {
+    // Printed or exported, a module below one device pixel cannot scan; the
+    // screen shows it anyway, as a preview.
+    if (!BarcodeFits(*result.symbol, settings.m_rect)
+        || (!area.screen && BarcodeModulePixels(*result.symbol, target) < 1)) {
         m_barcodeTally.Count(index);
         return;
     }
-    if (target->intersects(area.visible))
-        DrawBarcodeSymbol(painter, *target, result.symbol);
+    if (target.intersects(area.visible))
+        DrawBarcodeSymbol(painter, target, result.symbol);
 }

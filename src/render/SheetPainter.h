@@ -43,8 +43,9 @@ public:
     // sheet's barcodes are made meanwhile on another thread.
     void PaintSheet(QPainter& painter, std::int64_t sheetIndex) const;
 
-    // The labels painted so far (by every paint of this painter) whose data
-    // no barcode could carry; Message() is what the user is told after it.
+    // The labels painted so far (by every paint of this painter) that went
+    // without a barcode: data the kind cannot carry, or a symbol that does
+    // not fit its rectangle. Message() is what the user is told after it.
     [[nodiscard]] const CBarcodeTally& BarcodeFailures() const { return m_barcodeTally; }
 
 private:
@@ -53,6 +54,7 @@ private:
         QRect visible;  // where drawing shows
         QRect onDevice; // the device, clip or not
         BarcodeSettings barcode;
+        bool screen = false;
     };
 
     // position: the vertical scroll position on screen, the sheet's index otherwise.
@@ -61,7 +63,7 @@ private:
                    const LabelArea& area) const;
     [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex,
                                                               const BarcodeSettings& barcode) const;
-    void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, int x, int y, const SheetScale& scale,
+    void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
                      const LabelArea& area) const;
 
     const CEtikorDoc& m_doc;

@@ -560,6 +560,12 @@ void TestMainFrame::barcodeFailuresInStatusBar()
     QCOMPARE(app.MainFrame()->StatusBar()->IdleText(),
              QStringLiteral("2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。"));
     QVERIFY(m_messages.isEmpty());
+
+    // Once every label in view carries one, the message goes.
+    barcode.m_type = BarcodeType::Qr;
+    QVERIFY(SaveBarcodeSettings(barcode));
+    view->viewport()->repaint();
+    QCOMPARE(app.MainFrame()->StatusBar()->IdleText(), QStringLiteral("就绪"));
 }
 
 void TestMainFrame::appearanceStoredAndMarked_data()

@@ -20,14 +20,15 @@ struct SymbolDeleter
     void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
 };
 
-// The library's symbol for the data with the given mask, without quiet zone.
+// The library's symbol for the data with the given mask (-1: its own
+// choice), without quiet zone.
 QrModules LibrarySymbol(const QByteArray& data, int level, int mask)
 {
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     symbol->symbology = BARCODE_QRCODE;
     symbol->input_mode = UNICODE_MODE;
     symbol->option_1 = level;
-    symbol->option_3 = (mask + 1) << 8;
+    symbol->option_3 = mask < 0 ? 0 : (mask + 1) << 8;
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
         >= ZINT_ERROR)
         return {};
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void remaskedIsTheLibrarysSymbol();
     void bestMaskScoresLowest_data();
     void bestMaskScoresLowest();
+    void sameMaskAsTheLibrarysOwnChoice();
     void penaltyRules_data();
     void penaltyRules();
     void notAQrSymbolIsLeftAlone();
@@ -110,6 +112,22 @@ void TestQrMask::bestMaskScoresLowest()
     QVERIFY(WithBestQrMask(zero).dark == RemaskQr(zero, best).dark);
 }
 
+void TestQrMask::sameMaskAsTheLibrarysOwnChoice()
+{
+    // Price labels of every version the bit rows take, each level.
+    for (int i = 0; i < 240; ++i) {
+        const QByteArray data = QStringLiteral("物料号 MAT-%1 价格 %2.90元 %3")
+                                    .arg(i * 7919, 7, 10, QChar(u'0'))
+                                    .arg(1 + i % 997)
+                                    .arg(QString(i % 60 * 3, QChar(u'a' + i % 26)))
+                                    .toUtf8();
+        const int level = 1 + i % 4;
+        const QrModules zero = LibrarySymbol(data, level, 0);
+        QVERIFY(zero.size > 0 && zero.size <= 113);
+        QVERIFY2(WithBestQrMask(zero).dark == LibrarySymbol(data, level, -1).dark, data.constData());
+    }
+}
+
 void TestQrMask::penaltyRules_data()
 {
     QTest::addColumn<QList<QByteArray>>("rows"); // '#' dark, '.' light
@@ -135,10 +153,10 @@ void TestQrMask::penaltyRules_data()
     QTest::newRow("one run of six") << finder << 4;
     QList<QByteArray> lookalike = board;
     // A finder-like 1:1:3:1:1 at the start of row 10, light before it (the
-    // edge) and four light after: 40 for each side; the five light modules
-    // after it are a run (3). 220 dark: rule 4 scores 0.
+    // edge) and four light after: 40, once; the five light modules after it
+    // are a run (3). 220 dark: rule 4 scores 0.
     lookalike[10] = QByteArray("#.###.#....") + checker.mid(11);
-    QTest::newRow("finder lookalike") << lookalike << 83;
+    QTest::newRow("finder lookalike") << lookalike << 43;
 }
 
 void TestQrMask::penaltyRules()

@@ -153,6 +153,7 @@ private Q_SLOTS:
     void keptImageIsTheDrawing();
     void failuresAreCountedOncePerLabel();
     void pdfBarsAreVectors();
+    void modulesBelowAPixelAreTold();
     void noBarcodeWithoutSettings();
 
 private:
@@ -269,6 +270,12 @@ void TestBarcodeScan::scansBack_data()
                                 << QString(180, u'x') << QString(180, u'x') << int(F::QRCode);
     QTest::newRow("qr one too long") << BarcodeType::Qr << BarcodeSource::Label << LabelRect{34, 14, 12, 12}
                                      << QString(181, u'x') << "" << 0;
+    // Version 27, beyond what the quick mask choice takes: the library chooses.
+    QString many;
+    for (int i = 0; many.toUtf8().size() < 1150; ++i)
+        many += QStringLiteral("物料号 MAT-%1 价格 %2.90元；").arg(i * 7919, 7, 10, QChar(u'0')).arg(i % 97);
+    QTest::newRow("qr large") << BarcodeType::Qr << BarcodeSource::Label << LabelRect{21, 1, 38, 38} << many << many
+                              << int(F::QRCode);
     QTest::newRow("datamatrix chinese") << BarcodeType::DataMatrix << BarcodeSource::Label << square << material
                                         << material << int(F::DataMatrix);
     QTest::newRow("datamatrix digits") << BarcodeType::DataMatrix << BarcodeSource::First << square << "0012345678\n箱"
@@ -424,6 +431,23 @@ void TestBarcodeScan::failuresAreCountedOncePerLabel()
     QCOMPARE(sink.notices,
              QStringList{QStringLiteral(
                  "2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。")});
+}
+
+void TestBarcodeScan::modulesBelowAPixelAreTold()
+{
+    // Modules of 0.195 mm: 2.3 pixels at 300 dpi, 0.74 at 96, which no
+    // reader takes from a file.
+    CHECKED(SaveBarcode(BarcodeType::Code128, LabelRect{10, 5, 60, 30}));
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteLabels(*m_dir, {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW")})).ok());
+    const QString pattern = m_dir->filePath(QStringLiteral("low-%1.png"));
+    for (const int dpi : {300, 96}) {
+        CRecordingSink sink;
+        QVERIFY(ExportPngs(
+            doc, [&](std::int64_t n) { return pattern.arg(n); }, dpi));
+        QCOMPARE(sink.notices.size(), dpi == 96 ? 1 : 0);
+        QCOMPARE(HasInk(QImage(pattern.arg(1)).scaled(QSize(945, 472)), LabelRect{10, 5, 60, 30}), dpi == 300);
+    }
 }
 
 void TestBarcodeScan::pdfBarsAreVectors()
