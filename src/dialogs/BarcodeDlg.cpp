@@ -5,14 +5,10 @@
 #include "dialogs/SettingDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "settings/NumberText.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsAccessor.h"
 
-#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,23 +192,11 @@ bool CBarcodeDlg::TakeAndSave()
     // The new settings hold for this run either way; the user must know when
     // the next start will not have them.
     if (!SaveBarcodeSettings(m_barcode))
-        UserDialogs::ShowMessage(
-            this, QMessageBox::Warning, QCoreApplication::applicationName(),
-            QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        CSettingDlg::WarnNotSaved(this);
     return true;
 }
 
-void CBarcodeDlg::RepaintActiveView()
-{
-    QWidget* const view = m_activeView ? m_activeView() : nullptr;
-    if (!view)
-        return;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
-        area->viewport()->update();
-    else
-        view->update();
-}
+void CBarcodeDlg::RepaintActiveView() { CSettingDlg::RepaintView(m_activeView); }
 
 void CBarcodeDlg::OnOK()
 {

@@ -251,23 +251,29 @@ bool CSettingDlg::TakeAndSave()
     // The new layout holds for this run either way; the user must know when
     // the next start will not have it.
     if (!SaveLayoutSettings(Record()))
-        UserDialogs::ShowMessage(
-            this, QMessageBox::Warning, QCoreApplication::applicationName(),
-            QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        WarnNotSaved(this);
     Q_EMIT SettingsSaved();
     return true;
 }
 
-void CSettingDlg::RepaintActiveView()
+void CSettingDlg::RepaintActiveView() { RepaintView(m_activeView); }
+
+void CSettingDlg::RepaintView(const std::function<QWidget*()>& activeView)
 {
-    QWidget* const view = m_activeView ? m_activeView() : nullptr;
+    QWidget* const view = activeView ? activeView() : nullptr;
     if (!view)
         return;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
         area->viewport()->update();
     else
         view->update();
+}
+
+void CSettingDlg::WarnNotSaved(QWidget* parent)
+{
+    UserDialogs::ShowMessage(parent, QMessageBox::Warning, QCoreApplication::applicationName(),
+                             QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                                 .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
 }
 
 void CSettingDlg::OnOK()

@@ -28,6 +28,12 @@ class CSettingDlg : public QDialog
 
 public:
     static inline const QString kNumberRefusal = QStringLiteral("请输入一个数字。");
+
+    // What the settings dialogs share: telling the user the profile did not
+    // take a save (the settings hold for this run only), and repainting the
+    // view a save changed (activeView may be empty or give nullptr).
+    static void WarnNotSaved(QWidget* parent);
+    static void RepaintView(const std::function<QWidget*()>& activeView);
     static inline const QStringList kImageFilters = {QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg)"),
                                                      QStringLiteral("All files(*)")};
 

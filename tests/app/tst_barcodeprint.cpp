@@ -5,13 +5,11 @@
 #include "settings/BarcodeSettings.h"
 #include "settings/LayoutSettings.h"
 
+#include "BarcodeReader.h"
 #include "EtikorProcess.h"
 #include "PrintSystem.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
-
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 
 #include <QImage>
 #include <QProcess>
@@ -31,29 +29,19 @@ constexpr int kDpi = 300;
 // Every symbol on every page of a PDF as pdftoppm paints it at kDpi, sorted.
 QStringList ScanPdf(const QString& pdf)
 {
-    QTemporaryDir dir;
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
-                   dir.filePath(QStringLiteral("page"))});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    const QList<QImage> pages = BarcodeReader::RasterisePdf(pdf, kDpi);
+    if (pages.isEmpty())
         return {QStringLiteral("pdftoppm failed")};
     QStringList texts;
     const double px = kDpi / 25.4;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
-        const QImage page = QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-        // One cell at a time, a few millimetres more for the printer's margins:
-        // this zxing-cpp asserts when it finds several linear symbols at once.
+    for (const QImage& page : pages) {
+        // One cell at a time, a few millimetres more for the printer's margins.
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 2; ++column) {
                 const QRectF mm(10 + column * 100 - 4, 15 + row * 65 - 4, 90 + 8, 60 + 8);
                 const QImage cell = page.copy(QRectF(mm.topLeft() * px, mm.size() * px).toRect() & page.rect());
-                const ZXing::ImageView view(cell.constBits(), cell.width(), cell.height(), ZXing::ImageFormat::Lum,
-                                            int(cell.bytesPerLine()));
-                ZXing::DecodeHints hints;
-                hints.setTryHarder(true);
-                if (const ZXing::Result result = ZXing::ReadBarcode(view, hints); result.isValid())
-                    texts.append(QString::fromStdString(result.text()));
+                if (const std::optional<BarcodeReader::Scan> scan = BarcodeReader::ScanOne(cell))
+                    texts.append(scan->text);
             }
         }
     }

@@ -10,13 +10,11 @@
 #include "settings/BarcodeSettings.h"
 #include "settings/LayoutSettings.h"
 
+#include "BarcodeReader.h"
 #include "InkBounds.h"
 #include "RecordingSink.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
-
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 
 #include <QImage>
 #include <QPainter>
@@ -59,40 +57,11 @@ QString WriteLabels(const QTemporaryDir& dir, const QStringList& labels)
     return path;
 }
 
-struct Scan
-{
-    QString text;
-    ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
-};
+using BarcodeReader::Scan;
 
-QList<Scan> ScanImage(const QImage& page)
-{
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    QList<Scan> scans;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
-        scans.append({QString::fromStdString(result.text()), result.format()});
-    return scans;
-}
+QList<Scan> ScanImage(const QImage& page) { return BarcodeReader::ScanAll(page); }
 
-// Pages of a PDF as pdftoppm paints them at kDpi.
-QList<QImage> RasterisePdf(const QString& pdf)
-{
-    QTemporaryDir dir;
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
-                   dir.filePath(QStringLiteral("page"))});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QList<QImage> pages;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        pages.append(QImage(dir.filePath(name)));
-    return pages;
-}
+QList<QImage> RasterisePdf(const QString& pdf) { return BarcodeReader::RasterisePdf(pdf, kDpi); }
 
 // Whether any pixel of the millimetre rectangle is darker than light grey.
 bool HasInk(const QImage& page, const LabelRect& mm)
