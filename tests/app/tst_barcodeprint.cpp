@@ -12,7 +12,6 @@
 #include "TestFiles.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
