@@ -79,6 +79,8 @@ int RunScript(int argc, char* argv[])
         return 0;
     }
     const bool help = first == QLatin1String("--help");
+    if (!help)
+        std::fprintf(stderr, "%s\n", QStringLiteral("未知的选项：%1").arg(first).toUtf8().constData());
     std::fputs(CommandLineUsage().toUtf8().constData(), help ? stdout : stderr);
     return help ? 0 : 2;
 }

@@ -240,20 +240,25 @@ private:
 
 QString CommandLineUsage()
 {
-    return QStringLiteral("用法：\n"
-                          "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
-                          "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
-                          "  etikor --pdf 输出.pdf [选项] 文件...\n"
-                          "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
-                          "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
-                          "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
-                          "选项：\n"
-                          "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
-                          "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
-                          "  --start N                  （--pdf、--png）第一张纸从第 N 个标签位置开始，前面的留空\n"
-                          "  --copies K                 （--pdf、--png）每个标签连续印 K 份（1–999）\n"
-                          "文件为 - 时从标准输入读取。\n"
-                          "  etikor --help | --version\n");
+    return QStringLiteral(
+        "用法：\n"
+        "  etikor [文件]                    打开窗口；给出标签文件时把它作为文档打开\n"
+        "  etikor -p 文件                   把文件的各张纸打印到默认打印机，不显示窗口\n"
+        "  etikor -pt 文件 打印机           把文件的各张纸打印到指定的打印机，不显示窗口\n"
+        "  etikor -Register | -Unregister   在桌面添加或删除 Etikor 的程序项（-Unregister 也删除设置）\n"
+        "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
+        "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
+        "  etikor --pdf 输出.pdf [选项] 文件...\n"
+        "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
+        "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
+        "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
+        "选项：\n"
+        "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
+        "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
+        "  --start N                  （--pdf、--png）第一张纸从第 N 个标签位置开始，前面的留空\n"
+        "  --copies K                 （--pdf、--png）每个标签连续印 K 份（1–999）\n"
+        "文件为 - 时从标准输入读取。\n"
+        "  etikor --help | --version\n");
 }
 
 bool IsScriptCommand(const QStringList& arguments) { return arguments.value(1).startsWith(QLatin1String("--")); }

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void sheetTooLargeRefused();
     void usageErrors_data();
     void usageErrors();
+    void helpAndUnknownOptions();
     void pdfTextReadsBack_data();
     void pdfTextReadsBack();
 
@@ -428,6 +429,22 @@ void TestExportCommands::sheetTooLargeRefused()
     QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
     QCOMPARE(ReadFile(dir + QStringLiteral("/old.pdf")), oldPdf);
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestExportCommands::helpAndUnknownOptions()
+{
+    const Run help = Etikor({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.err, QByteArray());
+    // Every way to start: the window, printing, the desktop, the commands for scripts.
+    for (const char* way : {"etikor [文件]", "etikor -p 文件", "etikor -pt 文件 打印机", "-Register | -Unregister",
+                            "--labels", "--grid", "--pdf", "--png", "--version"})
+        QVERIFY2(QString::fromUtf8(help.out).contains(QString::fromUtf8(way)), way);
+
+    const Run unknown = Etikor({QStringLiteral("--frobnicate"), WriteLabels(1)});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.out, QByteArray());
+    QVERIFY2(unknown.err.startsWith("未知的选项：--frobnicate\n用法："), unknown.err.constData());
 }
 
 void TestExportCommands::usageErrors_data()
