@@ -30,6 +30,12 @@ constexpr int Instructions = 32774;
 constexpr int StandardQuotes = 32775;
 constexpr int CalibratePrinter = 32776;
 constexpr int BarcodeSetup = 32777;
+constexpr int ViewZoomIn = 32778;
+constexpr int ViewZoomOut = 32779;
+constexpr int ViewActualSize = 32780;
+constexpr int ViewFitWidth = 32781;
+constexpr int ViewFitPage = 32782;
+constexpr int ViewCellOutlines = 32783;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

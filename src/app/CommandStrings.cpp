@@ -29,6 +29,12 @@ CommandStrings CommandStrings::For(int command)
         {CommandId::ViewStatusBar, QStringLiteral("显示或隐藏状态栏\n切换状态栏")},
         {CommandId::PaperLabelSettings, QStringLiteral("纸张偏移距离以及标签相关的字体设置")},
         {CommandId::BarcodeSetup, QStringLiteral("标签上条码的位置、种类和内容")},
+        {CommandId::ViewZoomIn, QStringLiteral("放大显示\n放大")},
+        {CommandId::ViewZoomOut, QStringLiteral("缩小显示\n缩小")},
+        {CommandId::ViewActualSize, QStringLiteral("按 100% 显示\n实际大小")},
+        {CommandId::ViewFitWidth, QStringLiteral("缩放到纸张宽度填满窗口\n适合宽度")},
+        {CommandId::ViewFitPage, QStringLiteral("缩放到整张纸显示在窗口中\n适合整页")},
+        {CommandId::ViewCellOutlines, QStringLiteral("在屏幕上显示每个标签的边框（不打印）\n显示标签边框")},
         {CommandId::StandardQuotes,
          QStringLiteral(
              "导入标签时，以引号开头的字段读到其结束引号为止，其中的两个引号读作一个引号，与电子表格导出的 CSV 文件相同")},

@@ -2,22 +2,44 @@
 
 #include "core/MessageSink.h"
 #include "labels/EtikorDoc.h"
+#include "render/ScreenAids.h"
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+namespace {
+
+// The zoom steps of the keys, the menu and the wheel.
+constexpr std::array kZoomSteps{0.1, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+
+// Eighths of a degree in one notch of a common mouse wheel.
+constexpr int kWheelNotch = 120;
+
+bool s_cellOutlines = true;
+
+SheetScale ZoomedScale(const QWidget* viewport, double zoom)
+{
+    return SheetScale::ForDpi(viewport->logicalDpiX() * zoom, viewport->logicalDpiY() * zoom);
+}
+
+} // namespace
 
 CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
     : QAbstractScrollArea(parent), m_document(document), m_contextMenu(new QMenu(QStringLiteral("编辑"), this))
 {
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     QPalette palette = viewport()->palette();
@@ -31,6 +53,12 @@ CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
         action->setEnabled(false);
     }
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_syncing)
+            return;
+        m_positionY = FromBar(value);
+        NotifyState();
+    });
     if (m_document) {
         connect(m_document, &CEtikorDoc::LabelsChanged, this, [this] {
             OnPrepareDC();
@@ -40,38 +68,211 @@ CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
     OnPrepareDC();
 }
 
-std::int64_t CEtikorView::ScrollPositionY() const
+std::int64_t CEtikorView::ScrollRange() const
 {
-    const QScrollBar* bar = verticalScrollBar();
+    const std::int64_t pages = m_document ? m_document->m_nPages : 0;
+    // The last sheet's top may come to the top even when the sheets are
+    // shorter than the window, so paging ends on it.
+    const std::int64_t lastTop = std::max<std::int64_t>(0, pages - 1) * SheetHeight();
+    return std::max({std::int64_t(0), m_extentHeight - viewport()->height(), lastTop});
+}
+
+std::int64_t CEtikorView::SheetHeight() const
+{
+    return SheetMetrics::FromProfile(ZoomedScale(viewport(), m_zoom)).sheetHeight;
+}
+
+int CEtikorView::ToBar(std::int64_t y) const
+{
     if (m_barScale == 1.0)
-        return bar->value();
-    const std::int64_t range = std::max<std::int64_t>(0, m_extentHeight - viewport()->height());
-    if (bar->value() >= bar->maximum())
+        return int(y);
+    if (y >= ScrollRange())
+        return verticalScrollBar()->maximum();
+    return int(std::min<std::int64_t>(kMaxScrollBarRange, std::llround(double(y) / m_barScale)));
+}
+
+std::int64_t CEtikorView::FromBar(int value) const
+{
+    if (m_barScale == 1.0)
+        return value;
+    const std::int64_t range = ScrollRange();
+    if (value >= verticalScrollBar()->maximum())
         return range;
-    return std::min(range, std::int64_t(std::llround(bar->value() * m_barScale)));
+    return std::min(range, std::int64_t(std::llround(value * m_barScale)));
+}
+
+std::int64_t CEtikorView::ScrollPositionY() const { return std::clamp<std::int64_t>(m_positionY, 0, ScrollRange()); }
+
+void CEtikorView::SyncBar()
+{
+    m_syncing = true;
+    verticalScrollBar()->setValue(ToBar(m_positionY));
+    m_syncing = false;
+}
+
+void CEtikorView::ScrollToY(std::int64_t y)
+{
+    m_positionY = std::clamp<std::int64_t>(y, 0, ScrollRange());
+    SyncBar();
+    viewport()->update();
+    NotifyState();
 }
 
 void CEtikorView::OnPrepareDC()
 {
-    const SheetScale scale = SheetScale::ForDpi(viewport()->logicalDpiX(), viewport()->logicalDpiY());
+    const SheetScale scale = ZoomedScale(viewport(), m_zoom);
 
     const std::uint32_t pages = m_document ? m_document->m_nPages : 0;
     m_extentWidth = ::ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
     m_extentHeight = ::ScrollExtentHeight(pages, ReadLayoutFloat(LayoutKeys::kPageCy), scale);
 
-    // A page step of a tenth of the extent, a line step of a tenth of that.
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, m_extentWidth - viewport()->width()));
-    horizontal->setPageStep(std::max(1, m_extentWidth / 10));
+    horizontal->setPageStep(std::max(1, viewport()->width() - viewport()->width() / 10));
     horizontal->setSingleStep(std::max(1, m_extentWidth / 100));
 
     QScrollBar* vertical = verticalScrollBar();
-    const std::int64_t range = std::max<std::int64_t>(0, m_extentHeight - viewport()->height());
+    const std::int64_t range = ScrollRange();
     m_barScale = range > kMaxScrollBarRange ? double(range) / kMaxScrollBarRange : 1.0;
+    m_positionY = std::clamp<std::int64_t>(m_positionY, 0, range);
+    m_syncing = true;
     vertical->setRange(0, int(range > kMaxScrollBarRange ? kMaxScrollBarRange : range));
-    const double pageStep = double(m_extentHeight / 10) / m_barScale;
-    vertical->setPageStep(std::max(1, int(std::min(pageStep, double(kMaxScrollBarRange)))));
-    vertical->setSingleStep(std::max(1, vertical->pageStep() / 10));
+    // Clicks on the bar move as the keys do.
+    vertical->setPageStep(std::max(1, int(std::min(double(PageStep()) / m_barScale, double(kMaxScrollBarRange)))));
+    vertical->setSingleStep(std::max(1, int(std::min(double(LineStep()) / m_barScale, double(kMaxScrollBarRange)))));
+    vertical->setValue(ToBar(m_positionY));
+    m_syncing = false;
+    NotifyState();
+}
+
+std::int64_t CEtikorView::LineStep() const
+{
+    const int client = std::max(1, viewport()->height());
+    const std::int64_t row = SheetMetrics::FromProfile(ZoomedScale(viewport(), m_zoom)).RowPitch();
+    if (row <= 0)
+        return std::max(1, client / 10);
+    return std::min<std::int64_t>(row, client);
+}
+
+std::int64_t CEtikorView::PageStep() const
+{
+    const int client = std::max(1, viewport()->height());
+    const std::int64_t line = LineStep();
+    return 2 * line <= client ? client - line : std::max(1, client / 2);
+}
+
+void CEtikorView::SetZoom(double zoom, const QPoint& anchor)
+{
+    zoom = std::clamp(std::isfinite(zoom) ? zoom : 1.0, kMinZoom, kMaxZoom);
+    if (zoom == m_zoom)
+        return;
+    // The point under the anchor, in pixels at 100 %.
+    const double x = (horizontalScrollBar()->value() + anchor.x()) / m_zoom;
+    const double y = (double(ScrollPositionY()) + anchor.y()) / m_zoom;
+    m_zoom = zoom;
+    OnPrepareDC();
+    horizontalScrollBar()->setValue(int(std::llround(x * zoom)) - anchor.x());
+    ScrollToY(std::llround(y * zoom) - anchor.y());
+}
+
+void CEtikorView::ZoomIn(const QPoint& anchor)
+{
+    const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
+                                   [this](double step) { return step > m_zoom * (1 + 1e-9); });
+    SetZoom(next == kZoomSteps.end() ? kMaxZoom : *next, anchor);
+}
+
+void CEtikorView::ZoomOut(const QPoint& anchor)
+{
+    const auto previous = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
+                                       [this](double step) { return step < m_zoom * (1 - 1e-9); });
+    SetZoom(previous == kZoomSteps.rend() ? kMinZoom : *previous, anchor);
+}
+
+double CEtikorView::ZoomForWidth(int pixels) const
+{
+    const float mm = ReadLayoutFloat(LayoutKeys::kPageCx);
+    const double full = double(mm) * viewport()->logicalDpiX() / 25.4;
+    if (!(full > 0) || !std::isfinite(full) || pixels <= 0)
+        return m_zoom;
+    // A hair under, so the truncated sheet width is never a pixel too wide.
+    double zoom = std::clamp(pixels / full * (1 - 1e-6), kMinZoom, kMaxZoom);
+    while (zoom > kMinZoom && ::ScrollExtentWidth(mm, ZoomedScale(viewport(), zoom)) > pixels)
+        zoom = std::max(kMinZoom, zoom * (1 - 1e-4));
+    return zoom;
+}
+
+double CEtikorView::ZoomForHeight(int pixels) const
+{
+    const float mm = ReadLayoutFloat(LayoutKeys::kPageCy);
+    const double full = double(mm) * viewport()->logicalDpiY() / 25.4;
+    if (!(full > 0) || !std::isfinite(full) || pixels <= 0)
+        return m_zoom;
+    double zoom = std::clamp(pixels / full * (1 - 1e-6), kMinZoom, kMaxZoom);
+    while (zoom > kMinZoom && SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight > pixels)
+        zoom = std::max(kMinZoom, zoom * (1 - 1e-4));
+    return zoom;
+}
+
+void CEtikorView::FitWidth()
+{
+    SetZoom(ZoomForWidth(viewport()->width()));
+    horizontalScrollBar()->setValue(0);
+}
+
+void CEtikorView::FitPage()
+{
+    const std::int64_t sheet = CurrentSheet();
+    SetZoom(std::min(ZoomForWidth(viewport()->width()), ZoomForHeight(viewport()->height())));
+    horizontalScrollBar()->setValue(0);
+    GoToSheet(sheet);
+}
+
+std::int64_t CEtikorView::SheetTotal() const
+{
+    return std::max<std::int64_t>(1, m_document ? m_document->m_nPages : 0);
+}
+
+std::int64_t CEtikorView::CurrentSheet() const
+{
+    const std::int64_t height = SheetHeight();
+    if (height <= 0)
+        return 0;
+    return std::clamp<std::int64_t>(ScrollPositionY() / height, 0, SheetTotal() - 1);
+}
+
+void CEtikorView::GoToSheet(std::int64_t sheet)
+{
+    sheet = std::clamp<std::int64_t>(sheet, 0, SheetTotal() - 1);
+    ScrollToY(sheet * SheetHeight());
+}
+
+QString CEtikorView::PageText() const
+{
+    return QStringLiteral("第 %1 / %2 页").arg(CurrentSheet() + 1).arg(SheetTotal());
+}
+
+QString CEtikorView::ZoomText() const { return QStringLiteral("%1%").arg(std::lround(m_zoom * 100)); }
+
+QString CEtikorView::HintText()
+{
+    const LabelRect rect = ReadLabelRect(LayoutKeys::kContextRect);
+    if (rect.width > 0 && rect.height > 0)
+        return {};
+    return QStringLiteral("标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
+}
+
+void CEtikorView::SetCellOutlinesShown(bool shown) { s_cellOutlines = shown; }
+
+bool CEtikorView::CellOutlinesShown() { return s_cellOutlines; }
+
+void CEtikorView::NotifyState()
+{
+    const QString state = PageText() + QLatin1Char('|') + ZoomText();
+    if (state == m_lastState)
+        return;
+    m_lastState = state;
+    Q_EMIT ViewStateChanged();
 }
 
 void CEtikorView::paintEvent(QPaintEvent*)
@@ -80,8 +281,13 @@ void CEtikorView::paintEvent(QPaintEvent*)
     if (!m_document)
         return;
     QPainter painter(viewport());
+    const int scrollX = horizontalScrollBar()->value();
+    const std::int64_t scrollY = ScrollPositionY();
+    ScreenAids::Paint(painter, *m_document, scrollX, scrollY, viewport()->size(), m_zoom, s_cellOutlines);
     const CSheetPainter sheets(*m_document);
-    sheets.PaintScreen(painter, horizontalScrollBar()->value(), ScrollPositionY(), viewport()->height());
+    sheets.PaintScreen(painter, scrollX, scrollY, viewport()->height(), m_zoom);
+    if (const QString hint = HintText(); !hint.isEmpty())
+        PaintHint(painter, hint);
     // Told when what is in view changes, not at every repaint.
     const QString notice = sheets.BarcodeFailures().Message();
     if (notice != m_barcodeNotice) {
@@ -93,6 +299,28 @@ void CEtikorView::paintEvent(QPaintEvent*)
     }
 }
 
+void CEtikorView::PaintHint(QPainter& painter, const QString& hint) const
+{
+    // A note at the foot of the window, over whatever is there.
+    constexpr int kMargin = 12;
+    constexpr int kPadding = 8;
+    const QRect client = viewport()->rect();
+    const int width = std::max(1, std::min(client.width() - 2 * kMargin, 560));
+    painter.save();
+    painter.setFont(font());
+    const QRect textRect = painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPadding, client.height()),
+                                                              Qt::TextWordWrap, hint);
+    QRect box(0, 0, width, textRect.height() + 2 * kPadding);
+    box.moveBottom(client.bottom() - kMargin);
+    box.moveLeft(client.left() + (client.width() - width) / 2);
+    painter.setPen(QColor(0xc8, 0xa8, 0x40));
+    painter.setBrush(QColor(0xff, 0xf6, 0xcc));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(0x40, 0x30, 0x00));
+    painter.drawText(box.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::TextWordWrap | Qt::AlignCenter, hint);
+    painter.restore();
+}
+
 void CEtikorView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -102,3 +330,72 @@ void CEtikorView::resizeEvent(QResizeEvent* event)
 void CEtikorView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CEtikorView::contextMenuEvent(QContextMenuEvent* event) { m_contextMenu->popup(event->globalPos()); }
+
+void CEtikorView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const std::int64_t position = ScrollPositionY();
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        if (control)
+            GoToSheet(CurrentSheet() + 1);
+        else if (plain)
+            ScrollToY(position + PageStep());
+        else
+            break;
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+        if (control) {
+            // To the top of this sheet first, as a word processor does.
+            const std::int64_t sheet = CurrentSheet();
+            GoToSheet(position > sheet * SheetHeight() ? sheet : sheet - 1);
+        } else if (plain) {
+            ScrollToY(position - PageStep());
+        } else {
+            break;
+        }
+        event->accept();
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control)
+            break;
+        GoToSheet(event->key() == Qt::Key_Home ? 0 : SheetTotal() - 1);
+        event->accept();
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (!plain)
+            break;
+        ScrollToY(position + (event->key() == Qt::Key_Down ? LineStep() : -LineStep()));
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CEtikorView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    if (angle.y() == 0 || angle.x() != 0) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Fine-grained wheels and touch pads send parts of a notch.
+    m_wheelRemainder += angle.y();
+    const int notches = m_wheelRemainder / kWheelNotch;
+    m_wheelRemainder -= notches * kWheelNotch;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const QPoint anchor = event->position().toPoint();
+        for (int i = 0; i < std::abs(notches); ++i)
+            notches > 0 ? ZoomIn(anchor) : ZoomOut(anchor);
+    } else {
+        ScrollToY(ScrollPositionY() - notches * LineStep());
+    }
+    event->accept();
+}

@@ -133,6 +133,32 @@ void CMainFrame::CreateCommands()
     m_commands->SetHandler(CalibratePrinter, [this] { m_print->OnPrinterCalibration(); });
     m_commands->SetHandler(AppExit, [this] { close(); });
     m_commands->SetHandler(NextPane, [this] { m_mdiArea->activateNextSubWindow(); });
+    // The zoom commands act on the active view, around its top-left corner.
+    const auto onView = [this](void (CEtikorView::*command)()) {
+        return [this, command] {
+            if (CEtikorView* view = ActiveView())
+                (view->*command)();
+        };
+    };
+    m_commands->SetHandler(ViewZoomIn, [this] {
+        if (CEtikorView* view = ActiveView())
+            view->ZoomIn();
+    });
+    m_commands->SetHandler(ViewZoomOut, [this] {
+        if (CEtikorView* view = ActiveView())
+            view->ZoomOut();
+    });
+    m_commands->SetHandler(ViewActualSize, [this] {
+        if (CEtikorView* view = ActiveView())
+            view->SetZoom(1.0);
+    });
+    m_commands->SetHandler(ViewFitWidth, onView(&CEtikorView::FitWidth));
+    m_commands->SetHandler(ViewFitPage, onView(&CEtikorView::FitPage));
+    QAction* outlines = m_commands->Action(ViewCellOutlines);
+    outlines->setCheckable(true);
+    CEtikorView::SetCellOutlinesShown(Workspace::CellOutlines());
+    outlines->setChecked(CEtikorView::CellOutlinesShown());
+    m_commands->SetHandler(ViewCellOutlines, [this] { OnCellOutlines(); });
     m_commands->SetHandler(PrevPane, [this] { m_mdiArea->activatePreviousSubWindow(); });
 
     // Labels come from label files; the program never writes one, so these
@@ -307,17 +333,42 @@ void CMainFrame::OnAbout()
     dialog.exec();
 }
 
+void CMainFrame::OnCellOutlines()
+{
+    const bool shown = !CEtikorView::CellOutlinesShown();
+    CEtikorView::SetCellOutlinesShown(shown);
+    m_commands->Action(CommandId::ViewCellOutlines)->setChecked(shown);
+    Workspace::StoreCellOutlines(shown);
+    for (CChildFrame* child : ChildFrames()) {
+        if (CEtikorView* view = child->GetView())
+            view->viewport()->update();
+    }
+}
+
+void CMainFrame::UpdateViewState()
+{
+    if (!m_statusBar)
+        return;
+    const CEtikorView* view = ActiveView();
+    m_statusBar->ShowViewState(view ? view->PageText() : QString(), view ? view->ZoomText() : QString());
+}
+
 void CMainFrame::OnActiveChildChanged()
 {
     if (!m_mdiArea)
         return;
     const CChildFrame* child = ActiveChild();
+    disconnect(m_viewState);
+    if (CEtikorView* view = ActiveView())
+        m_viewState = connect(view, &CEtikorView::ViewStateChanged, this, &CMainFrame::UpdateViewState);
+    UpdateViewState();
     setWindowTitle(child ? QStringLiteral("%1 - %2").arg(child->windowTitle(), kTitle) : kTitle);
 
     const bool document = child != nullptr;
     m_menus->ShowMenus(menuBar(), document);
     for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew, CommandId::FilePrint,
-                        CommandId::FilePrintPreview})
+                        CommandId::FilePrintPreview, CommandId::ViewZoomIn, CommandId::ViewZoomOut,
+                        CommandId::ViewActualSize, CommandId::ViewFitWidth, CommandId::ViewFitPage})
         m_commands->Action(command)->setEnabled(document);
 
     if (m_tabs)

@@ -99,6 +99,8 @@ protected:
 private:
     void CreateCommands();
     void OnActiveChildChanged();
+    void OnCellOutlines();
+    void UpdateViewState();
 
     CDocManager* m_documents;
     CCommandTable* m_commands;
@@ -111,6 +113,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     CMainStatusBar* m_statusBar = nullptr;
     CDocumentTabs* m_tabs = nullptr;
+    QMetaObject::Connection m_viewState; // the active view's page and zoom to the status bar
     CRecentFileList m_recentFiles;
     CHelpDlg* m_helpDlg = nullptr;
     QPointer<QWidget> m_customizeDlg;

@@ -13,12 +13,24 @@ constexpr int kLockKeyPollMs = 300;
 } // namespace
 
 CMainStatusBar::CMainStatusBar(QWidget* parent)
-    : QStatusBar(parent), m_prompt(new QLabel(CommandStrings::kIdle, this)), m_lockKeyTimer(new QTimer(this))
+    : QStatusBar(parent), m_prompt(new QLabel(CommandStrings::kIdle, this)), m_page(new QLabel(this)),
+      m_zoom(new QLabel(this)), m_lockKeyTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("59393"));
     m_prompt->setObjectName(QStringLiteral("prompt"));
     m_prompt->setTextFormat(Qt::PlainText);
     addWidget(m_prompt, 1);
+
+    m_page->setObjectName(QStringLiteral("page"));
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    for (QLabel* pane : {m_page, m_zoom}) {
+        pane->setTextFormat(Qt::PlainText);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->hide();
+        addPermanentWidget(pane);
+    }
+    // Room for the widest zoom, so the panes do not jump as it changes.
+    m_zoom->setMinimumWidth(m_zoom->fontMetrics().horizontalAdvance(QStringLiteral("800%")) + 12);
 
     const QString texts[3] = {CommandStrings::kCapsIndicator, CommandStrings::kNumIndicator,
                               CommandStrings::kScrollIndicator};
@@ -50,6 +62,14 @@ void CMainStatusBar::ClearNotice()
 }
 
 QString CMainStatusBar::IdleText() const { return m_prompt->text(); }
+
+void CMainStatusBar::ShowViewState(const QString& page, const QString& zoom)
+{
+    m_page->setText(page);
+    m_page->setVisible(!page.isEmpty());
+    m_zoom->setText(zoom);
+    m_zoom->setVisible(!zoom.isEmpty());
+}
 
 void CMainStatusBar::UpdateIndicators()
 {

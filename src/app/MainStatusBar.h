@@ -23,6 +23,11 @@ public:
     // What the prompt pane shows when no prompt covers it.
     [[nodiscard]] QString IdleText() const;
 
+    // The active view's sheet ("第 s / S 页") and zoom; empty hides the panes.
+    void ShowViewState(const QString& page, const QString& zoom);
+    [[nodiscard]] QLabel* PagePane() const { return m_page; }
+    [[nodiscard]] QLabel* ZoomPane() const { return m_zoom; }
+
     // Reads the lock keys again; done on a timer and after key presses.
     void UpdateIndicators();
 
@@ -38,6 +43,8 @@ protected:
 
 private:
     QLabel* m_prompt;
+    QLabel* m_page;
+    QLabel* m_zoom;
     QLabel* m_indicators[3];
     QTimer* m_lockKeyTimer;
 };

@@ -17,7 +17,22 @@ MenuItem HelpMenu()
                            });
 }
 
-MenuItem ViewMenu()
+// The zoom and the cell outlines: only with a document window.
+QList<MenuItem> DocumentViewItems()
+{
+    return {
+        MenuItem::Separator(),
+        MenuItem::Command(CommandId::ViewZoomIn, QStringLiteral("放大(&I)\tCtrl+=")),
+        MenuItem::Command(CommandId::ViewZoomOut, QStringLiteral("缩小(&O)\tCtrl+-")),
+        MenuItem::Command(CommandId::ViewActualSize, QStringLiteral("实际大小(&Z)\tCtrl+0")),
+        MenuItem::Command(CommandId::ViewFitWidth, QStringLiteral("适合宽度(&W)")),
+        MenuItem::Command(CommandId::ViewFitPage, QStringLiteral("适合整页(&P)")),
+        MenuItem::Separator(),
+        MenuItem::Command(CommandId::ViewCellOutlines, QStringLiteral("显示标签边框(&B)")),
+    };
+}
+
+MenuItem ViewMenu(bool document)
 {
     QList<MenuItem> looks;
     QList<MenuItem> office2007;
@@ -26,15 +41,17 @@ MenuItem ViewMenu()
     }
     looks.append(MenuItem::Popup(CAppearance::kOffice2007Menu, office2007));
 
-    return MenuItem::Popup(QStringLiteral("视图(&V)"),
-                           {
-                               MenuItem::Popup(QStringLiteral("工具栏和停靠窗口(&T)"),
-                                               {
-                                                   MenuItem::Command(CommandId::ViewToolbar, kBarsPlaceholder),
-                                               }),
-                               MenuItem::Command(CommandId::ViewStatusBar, QStringLiteral("状态栏(&S)")),
-                               MenuItem::Popup(QStringLiteral("应用程序外观(&A)"), looks),
-                           });
+    QList<MenuItem> items{
+        MenuItem::Popup(QStringLiteral("工具栏和停靠窗口(&T)"),
+                        {
+                            MenuItem::Command(CommandId::ViewToolbar, kBarsPlaceholder),
+                        }),
+        MenuItem::Command(CommandId::ViewStatusBar, QStringLiteral("状态栏(&S)")),
+        MenuItem::Popup(QStringLiteral("应用程序外观(&A)"), looks),
+    };
+    if (document)
+        items.append(DocumentViewItems());
+    return MenuItem::Popup(QStringLiteral("视图(&V)"), items);
 }
 
 MenuItem NewItem() { return MenuItem::Command(CommandId::FileNew, QStringLiteral("新建(&N)\tCtrl+N")); }
@@ -66,7 +83,7 @@ const QList<MenuItem>& NoDocument()
                             MenuItem::Separator(),
                             ExitItem(),
                         }),
-        ViewMenu(),
+        ViewMenu(false),
         HelpMenu(),
     };
     return menus;
@@ -108,7 +125,7 @@ const QList<MenuItem>& Document()
                             MenuItem::Command(CommandId::BarcodeSetup, QStringLiteral("条码设置")),
                             MenuItem::Command(CommandId::StandardQuotes, QStringLiteral("按电子表格规则读取引号")),
                         }),
-        ViewMenu(),
+        ViewMenu(true),
         MenuItem::Popup(QStringLiteral("窗口(&W)"),
                         {
                             MenuItem::Command(CommandId::WindowNew, QStringLiteral("新建窗口(&N)")),
@@ -135,6 +152,10 @@ const QList<Accelerator>& Accelerators()
         {QKeySequence(Qt::SHIFT | Qt::Key_Insert), CommandId::EditPaste},
         {QKeySequence(Qt::Key_F6), CommandId::NextPane},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), CommandId::PrevPane},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), CommandId::ViewZoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), CommandId::ViewZoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), CommandId::ViewZoomOut},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), CommandId::ViewActualSize},
     };
     return table;
 }

@@ -179,6 +179,37 @@ void DrawAbout(QPainter& p)
     p.drawEllipse(QPointF(8, 11.5), 1.1, 1.1);
 }
 
+// A sheet with two arrows pointing to its sides: the width fills the window.
+void DrawFitWidth(QPainter& p)
+{
+    Outlined(p, kPaper);
+    p.drawRect(QRectF(3.5, 1.5, 9, 13));
+    p.setPen(QPen(QColor(kBlue), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kBlue));
+    const QPointF left[] = {{0.5, 8}, {3.5, 5.5}, {3.5, 10.5}};
+    const QPointF right[] = {{15.5, 8}, {12.5, 5.5}, {12.5, 10.5}};
+    p.drawPolygon(left, std::size(left));
+    p.drawPolygon(right, std::size(right));
+}
+
+// A whole sheet inside a frame's four corners: the sheet fits the window.
+void DrawFitPage(QPainter& p)
+{
+    Outlined(p, kPaper);
+    p.drawRect(QRectF(4.5, 3.5, 7, 9));
+    TextLines(p, 6, 5, 4, 3);
+    p.setPen(QPen(QColor(kBlue), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF& corner : {QPointF(1.5, 1.5), QPointF(14.5, 1.5), QPointF(1.5, 14.5), QPointF(14.5, 14.5)}) {
+        const qreal dx = corner.x() < 8 ? 3 : -3;
+        const qreal dy = corner.y() < 8 ? 3 : -3;
+        p.drawLine(corner, corner + QPointF(dx, 0));
+        p.drawLine(corner, corner + QPointF(0, dy));
+    }
+}
+
 using Drawing = void (*)(QPainter&);
 
 Drawing DrawingFor(int command)
@@ -200,6 +231,10 @@ Drawing DrawingFor(int command)
         return DrawPrint;
     case 57664:
         return DrawAbout;
+    case 32781:
+        return DrawFitWidth;
+    case 32782:
+        return DrawFitPage;
     default:
         return nullptr;
     }

@@ -36,4 +36,16 @@ bool Restore(QMainWindow& window)
     return restored;
 }
 
+bool CellOutlines()
+{
+    return CSettingsAccessor::Store().GetProfileInt(kSection, kCellOutlinesKey, 1) != 0;
+}
+
+void StoreCellOutlines(bool shown)
+{
+    CProfileStore& store = CSettingsAccessor::Store();
+    store.WriteProfileInt(kSection, kCellOutlinesKey, shown ? 1 : 0);
+    store.Flush();
+}
+
 } // namespace Workspace

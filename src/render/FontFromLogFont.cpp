@@ -64,7 +64,7 @@ const QStringList& ChineseFaces()
     return faces;
 }
 
-QFont FontFromLogFont(const LOGFONTW& logFont, int deviceDpiY)
+QFont FontFromLogFont(const LOGFONTW& logFont, double deviceDpiY)
 {
     const double scale = (deviceDpiY > 0 ? deviceDpiY : 96) / 96.0;
 

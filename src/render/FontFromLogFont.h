@@ -16,7 +16,7 @@
 // the character height, positive the cell height, 0 the system's default
 // size. Width, weight, italic, underline, strike-out and the face name are
 // honoured; a face that is not installed falls back to one that shows Chinese.
-[[nodiscard]] QFont FontFromLogFont(const LOGFONTW& logFont, int deviceDpiY);
+[[nodiscard]] QFont FontFromLogFont(const LOGFONTW& logFont, double deviceDpiY);
 
 // The other way, for the settings dialog: the height as a negative
 // character height in pixels of a 96-dpi screen.

@@ -15,6 +15,8 @@ struct SheetScale
     float mmPerPixelY = 0;
 
     [[nodiscard]] static SheetScale ForDpi(int dpiX, int dpiY);
+    // A resolution that need not be whole: a screen's seen through a zoom.
+    [[nodiscard]] static SheetScale ForDpi(double dpiX, double dpiY);
 };
 
 // A stored length in millimetres as whole device pixels: the 32-bit float

@@ -53,9 +53,10 @@ CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan)
 
 CSheetPainter::~CSheetPainter() = default;
 
-void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const
+void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight,
+                                double zoom) const
 {
-    Paint(painter, -scrollX, scrollY, clientHeight, true);
+    Paint(painter, -scrollX, scrollY, clientHeight, true, zoom);
 }
 
 void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
@@ -65,7 +66,7 @@ void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
         if (sheetIndex + 1 < SheetCount(m_doc, m_plan))
             m_prefetch->Start(BarcodeRequests(sheetIndex + 1, barcode));
     }
-    Paint(painter, 0, sheetIndex, 0, false);
+    Paint(painter, 0, sheetIndex, 0, false, 1.0);
 }
 
 std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetIndex,
@@ -92,12 +93,15 @@ std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetInd
     return requests;
 }
 
-void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const
+void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen,
+                          double zoom) const
 {
     const QPaintDevice* device = painter.device();
-    if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
+    if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0 || !(zoom > 0))
         return;
-    const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX(), device->logicalDpiY());
+    const double dpiX = device->logicalDpiX() * zoom;
+    const double dpiY = device->logicalDpiY() * zoom;
+    const SheetScale scale = SheetScale::ForDpi(dpiX, dpiY);
     const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
     // No label has a place of its own when a length is not finite or the
     // cells step by less than a pixel: they would all pile up on one spot.
@@ -129,7 +133,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
         || __builtin_mul_overflow(firstSheet, std::int64_t(m_doc.m_nPerPage), &cell) || cell >= usedCells)
         return;
 
-    const QFont font = FontFromLogFont(ReadLogFont(), device->logicalDpiY());
+    const QFont font = FontFromLogFont(ReadLogFont(), dpiY);
     const QImage image = CLogoCache::Instance().Load(ReadImagePath());
 
     // Elements wholly off the device are skipped: the sheet below the window

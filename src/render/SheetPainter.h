@@ -36,8 +36,11 @@ public:
 
     // The screen: sheets one below the other from the top-left corner of
     // sheet 0, seen from a scroll position. Only the sheets reaching into
-    // the client area (and the one below) are visited.
-    void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight) const;
+    // the client area (and the one below) are visited. A zoom paints at the
+    // screen's resolution times the zoom, so text stays sharp; scroll
+    // positions are in pixels of that resolution.
+    void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight,
+                     double zoom = 1.0) const;
 
     // One sheet at the device origin, as printed on a page. The next
     // sheet's barcodes are made meanwhile on another thread.
@@ -58,7 +61,8 @@ private:
     };
 
     // position: the vertical scroll position on screen, the sheet's index otherwise.
-    void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen) const;
+    void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen,
+               double zoom) const;
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
                    const LabelArea& area) const;
     [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex,

@@ -1,11 +1,17 @@
 #include "app/EtikorView.h"
+#include "app/PrintController.h"
 #include "labels/EtikorDoc.h"
+#include "render/ScreenAids.h"
+#include "render/SheetExport.h"
+#include "render/SheetGeometry.h"
 #include "settings/LayoutSettings.h"
 
+#include "RenderedPages.h"
 #include "TempProfile.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +30,16 @@ private Q_SLOTS:
     void hugeDocumentStaysReachable();
     void paintsSlotsAtScreenResolution();
     void contextMenu();
+    void zoomScalesAroundAnchor_data();
+    void zoomScalesAroundAnchor();
+    void zoomPaintsAtScaledResolution_data();
+    void zoomPaintsAtScaledResolution();
+    void fitWidthAndPage();
+    void pagingOnHugeDocument_data();
+    void pagingOnHugeDocument();
+    void wheelStepsByLabelRow();
+    void screenAidsOnlyOnScreen();
+    void hintWhenTextRectEmpty();
 
 private:
     std::unique_ptr<CTempProfile> m_profile;
@@ -68,8 +84,12 @@ void TestEtikorView::extentFollowsSheets()
     const int dpi = m_view->viewport()->logicalDpiY();
     QCOMPARE(m_view->viewport()->logicalDpiX(), dpi);
     const float scale = 25.4f / float(dpi);
-    // Sheets are scaled to the screen's resolution, as the scroll bar's steps show.
-    QCOMPARE(qint64(m_view->verticalScrollBar()->pageStep()), qint64(float(1) * 215.0f / scale) / 10);
+    // A label row is a line, and a page is the window less a line.
+    const qint64 row = int(1.0f / scale) + int(25.0f / scale);
+    QCOMPARE(m_view->LineStep(), row);
+    QCOMPARE(m_view->PageStep(), m_view->viewport()->height() - row);
+    QCOMPARE(qint64(m_view->verticalScrollBar()->pageStep()), m_view->PageStep());
+    QCOMPARE(qint64(m_view->verticalScrollBar()->singleStep()), row);
 
     // A new document counts one sheet until its first import.
     QCOMPARE(m_view->ScrollExtentHeight(), qint64(float(1) * 215.0f / scale));
@@ -80,8 +100,6 @@ void TestEtikorView::extentFollowsSheets()
     QCOMPARE(m_view->ScrollExtentHeight(), extent);
     QScrollBar* bar = m_view->verticalScrollBar();
     QCOMPARE(qint64(bar->maximum()), extent - m_view->viewport()->height());
-    QCOMPARE(qint64(bar->pageStep()), extent / 10);
-    QCOMPARE(bar->singleStep(), bar->pageStep() / 10);
 
     // A taller paper shows at the next paint, without a new import.
     LayoutSettings settings;
@@ -139,6 +157,268 @@ void TestEtikorView::contextMenu()
         QCOMPARE(actions[i]->text(), texts[i]);
         QVERIFY(!actions[i]->isEnabled());
     }
+}
+
+namespace {
+
+// Pixels of a stored length at a zoomed screen, as the sheets are painted.
+int Pixels(float mm, int dpi, double zoom) { return MmToPixels(mm, SheetScale::ForDpi(dpi * zoom, dpi * zoom).mmPerPixelX); }
+
+bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
+
+} // namespace
+
+void TestEtikorView::zoomScalesAroundAnchor_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("200% at a point") << 2.0 << QPoint(100, 50) << 2.0;
+    QTest::newRow("50% at the corner") << 0.5 << QPoint(0, 0) << 0.5;
+    QTest::newRow("800% at the far corner") << 8.0 << QPoint(300, 200) << 8.0;
+    QTest::newRow("beyond 800%") << 20.0 << QPoint(10, 10) << 8.0;
+    QTest::newRow("below 10%") << 0.01 << QPoint(10, 10) << 0.1;
+}
+
+void TestEtikorView::zoomScalesAroundAnchor()
+{
+    QFETCH(double, zoom);
+    QFETCH(QPoint, anchor);
+    QFETCH(double, expected);
+    Import(200);
+    const int dpi = m_view->viewport()->logicalDpiX();
+    m_view->horizontalScrollBar()->setValue(40);
+    m_view->ScrollToY(3000);
+    const double pointX = m_view->horizontalScrollBar()->value() + anchor.x();
+    const double pointY = double(m_view->ScrollPositionY()) + anchor.y();
+
+    m_view->SetZoom(zoom, anchor);
+    QCOMPARE(m_view->Zoom(), expected);
+    QCOMPARE(m_view->ZoomText(), QStringLiteral("%1%").arg(qRound(expected * 100)));
+    QCOMPARE(m_view->ScrollExtentWidth(), Pixels(157.0f, dpi, expected));
+    // The point under the anchor stays under it, unless the scroll range ends first.
+    const QScrollBar* horizontal = m_view->horizontalScrollBar();
+    const double afterX = horizontal->value() + anchor.x();
+    if (horizontal->value() > 0 && horizontal->value() < horizontal->maximum())
+        QVERIFY2(qAbs(afterX - pointX * expected) <= 1, qPrintable(QString::number(afterX)));
+    const double afterY = double(m_view->ScrollPositionY()) + anchor.y();
+    if (m_view->ScrollPositionY() > 0 && m_view->ScrollPositionY() < m_view->verticalScrollBar()->maximum())
+        QVERIFY2(qAbs(afterY - pointY * expected) <= 1, qPrintable(QString::number(afterY)));
+
+    // Back at 100 %, exactly where it was.
+    m_view->SetZoom(1.0, anchor);
+    QVERIFY(qAbs(m_view->ScrollPositionY() - 3000) <= 1);
+}
+
+void TestEtikorView::zoomPaintsAtScaledResolution_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("250%") << 2.5;
+    QTest::newRow("50%") << 0.5;
+}
+
+void TestEtikorView::zoomPaintsAtScaledResolution()
+{
+    QFETCH(double, zoom);
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    LayoutSettings settings;
+    settings.m_strIDImg = m_dir->filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(settings.m_strIDImg));
+    settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    SaveLayoutSettings(settings);
+    Import(2);
+    m_view->resize(900, 700);
+    CEtikorView::SetCellOutlinesShown(false);
+    const QImage before = m_view->viewport()->grab().toImage();
+
+    m_view->SetZoom(zoom);
+    const QImage shot = m_view->viewport()->grab().toImage();
+    const int dpi = m_view->viewport()->logicalDpiX();
+    // The logo's corners, second label included, where the zoomed scale puts them.
+    const int left = Pixels(1.0f, dpi, zoom);
+    const int size = Pixels(20.0f, dpi, zoom);
+    const int pitch = Pixels(2.0f, dpi, zoom) + Pixels(77.0f, dpi, zoom);
+    QVERIFY(IsRed(shot.pixel(left, left)));
+    QVERIFY(IsRed(shot.pixel(left + size - 1, left + size - 1)));
+    QVERIFY(IsRed(shot.pixel(pitch + left, left)));
+    QVERIFY(!IsRed(shot.pixel(left - 1, left)));
+    QVERIFY(!IsRed(shot.pixel(left + size, left)));
+
+    // Zoomed and back, 100 % paints the very same pixels.
+    m_view->SetZoom(1.0);
+    QCOMPARE(m_view->viewport()->grab().toImage(), before);
+    CEtikorView::SetCellOutlinesShown(true);
+}
+
+void TestEtikorView::fitWidthAndPage()
+{
+    Import(40); // three sheets
+    m_view->resize(500, 420);
+    m_view->GoToSheet(1);
+    m_view->FitWidth();
+    QVERIFY(m_view->ScrollExtentWidth() <= m_view->viewport()->width());
+    QVERIFY(m_view->ScrollExtentWidth() >= m_view->viewport()->width() - 2);
+    QCOMPARE(m_view->horizontalScrollBar()->maximum(), 0);
+
+    m_view->FitPage();
+    const int dpi = m_view->viewport()->logicalDpiY();
+    const int sheetHeight = Pixels(215.0f, dpi, m_view->Zoom());
+    QVERIFY(sheetHeight <= m_view->viewport()->height());
+    QVERIFY(m_view->ScrollExtentWidth() <= m_view->viewport()->width());
+    // The sheet in view stays in view, whole, at the top.
+    QCOMPARE(m_view->CurrentSheet(), 1);
+    QCOMPARE(m_view->ScrollPositionY(), qint64(sheetHeight));
+    // Even the last sheet, shorter than the window, comes to the top.
+    QTest::keyClick(m_view->viewport(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(m_view->PageText(), QStringLiteral("第 3 / 3 页"));
+}
+
+void TestEtikorView::pagingOnHugeDocument_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("keys"); // N: Ctrl+PgDn, P: Ctrl+PgUp, E: Ctrl+End, H: Ctrl+Home, d/u: PgDn/PgUp, j/k: Down/Up
+    QTest::addColumn<qint64>("sheet");
+    QTest::addColumn<QString>("position"); // "top": the sheet's top; "page", "line": that far below it
+    QTest::newRow("next sheet") << 1.0 << "N" << qint64(1) << "top";
+    QTest::newRow("three on, one back") << 1.0 << "NNNP" << qint64(2) << "top";
+    QTest::newRow("into a sheet, back to its top") << 1.0 << "Nj" "P" << qint64(1) << "top";
+    QTest::newRow("last") << 1.0 << "E" << qint64(199999) << "top";
+    QTest::newRow("last, then first") << 1.0 << "EH" << qint64(0) << "top";
+    QTest::newRow("a screen less a line") << 1.0 << "d" << qint64(0) << "page";
+    QTest::newRow("a screen down and up") << 1.0 << "Ndu" << qint64(1) << "top";
+    QTest::newRow("a label row") << 1.0 << "j" << qint64(0) << "line";
+    QTest::newRow("row down and up") << 1.0 << "jjk" << qint64(0) << "line";
+    // At 800 % the scroll bar counts in proportion; sheets are still exact.
+    QTest::newRow("800%: last") << 8.0 << "E" << qint64(199999) << "top";
+    QTest::newRow("800%: last, back one") << 8.0 << "EP" << qint64(199998) << "top";
+    QTest::newRow("800%: far on") << 8.0 << "NNNNN" << qint64(5) << "top";
+}
+
+void TestEtikorView::pagingOnHugeDocument()
+{
+    QFETCH(double, zoom);
+    QFETCH(QString, keys);
+    QFETCH(qint64, sheet);
+    QFETCH(QString, position);
+    // A document of 3.2 million labels: at 800 % its height is beyond the scroll bar's range.
+    m_doc->m_nPages = 200000;
+    m_view->SetZoom(zoom);
+    m_view->OnPrepareDC();
+    QWidget* target = m_view->viewport();
+    for (const QChar key : keys) {
+        switch (key.unicode()) {
+        case 'N': QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier); break;
+        case 'P': QTest::keyClick(target, Qt::Key_PageUp, Qt::ControlModifier); break;
+        case 'E': QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier); break;
+        case 'H': QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier); break;
+        case 'd': QTest::keyClick(target, Qt::Key_PageDown); break;
+        case 'u': QTest::keyClick(target, Qt::Key_PageUp); break;
+        case 'j': QTest::keyClick(target, Qt::Key_Down); break;
+        case 'k': QTest::keyClick(target, Qt::Key_Up); break;
+        }
+    }
+    const int dpi = m_view->viewport()->logicalDpiY();
+    const qint64 sheetHeight = Pixels(215.0f, dpi, zoom);
+    const qint64 row = Pixels(1.0f, dpi, zoom) + Pixels(25.0f, dpi, zoom);
+    const qint64 below = position == "page" ? m_view->viewport()->height() - row : position == "line" ? row : 0;
+    QCOMPARE(m_view->CurrentSheet(), sheet);
+    QCOMPARE(m_view->ScrollPositionY(), sheet * sheetHeight + below);
+    QCOMPARE(m_view->PageText(), QStringLiteral("第 %1 / 200000 页").arg(sheet + 1));
+    if (zoom > 1)
+        QCOMPARE(m_view->verticalScrollBar()->maximum(), CEtikorView::kMaxScrollBarRange);
+}
+
+void TestEtikorView::wheelStepsByLabelRow()
+{
+    Import(100);
+    const qint64 row = m_view->LineStep();
+    const QPoint at(50, 50);
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view->viewport(), &event);
+    };
+    turn(-2 * 120, Qt::NoModifier);
+    QCOMPARE(m_view->ScrollPositionY(), 2 * row);
+    turn(60, Qt::NoModifier); // half a notch waits for the other half
+    QCOMPARE(m_view->ScrollPositionY(), 2 * row);
+    turn(60, Qt::NoModifier);
+    QCOMPARE(m_view->ScrollPositionY(), row);
+    turn(120, Qt::ControlModifier);
+    QCOMPARE(m_view->ZoomText(), QStringLiteral("125%"));
+    turn(-240, Qt::ControlModifier);
+    QCOMPARE(m_view->ZoomText(), QStringLiteral("75%"));
+}
+
+void TestEtikorView::screenAidsOnlyOnScreen()
+{
+    Import(20); // two sheets of the default 2 x 8 cells; no element is shown
+    m_view->resize(900, 1100);
+    const int dpi = m_view->viewport()->logicalDpiX();
+    const int cellX = Pixels(2.0f, dpi, 1) + Pixels(77.0f, dpi, 1); // the second column's left edge
+    const int cellY = Pixels(1.0f, dpi, 1) + Pixels(25.0f, dpi, 1) + 5;
+    const int sheetWidth = Pixels(157.0f, dpi, 1);
+    const int sheetHeight = Pixels(215.0f, dpi, 1);
+
+    QImage shot = m_view->viewport()->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(cellX, cellY)), ScreenAids::kCellOutlineColor);
+    QCOMPARE(QColor(shot.pixel(cellX + 5, cellY)), QColor(Qt::white));
+    QCOMPARE(QColor(shot.pixel(sheetWidth + 10, 40)), ScreenAids::kDeskColor); // beside the sheet
+    QCOMPARE(QColor(shot.pixel(sheetWidth - 1, 40)), ScreenAids::kSheetEdgeColor);
+    QCOMPARE(QColor(shot.pixel(cellX + 5, sheetHeight)), ScreenAids::kDeskColor); // between the sheets
+
+    CEtikorView::SetCellOutlinesShown(false);
+    shot = m_view->viewport()->grab().toImage();
+    CEtikorView::SetCellOutlinesShown(true);
+    QCOMPARE(QColor(shot.pixel(cellX, cellY)), QColor(Qt::white));
+
+    // Nothing of it in the exports or on paper: every page is blank.
+    const QString pdf = m_dir->filePath(QStringLiteral("aids.pdf"));
+    QVERIFY(ExportPdf(*m_doc, pdf));
+    const QList<QImage> pages = RenderPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    const auto pngName = [&](std::int64_t n) { return m_dir->filePath(QStringLiteral("aids-%1.png").arg(n)); };
+    QVERIFY(ExportPngs(*m_doc, pngName, 96));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir->filePath(QStringLiteral("printed.pdf")));
+    QVERIFY(CPrintController::PrintPages(printer, *m_doc, 1, 2));
+    const QList<QImage> printed = RenderPages(printer.outputFileName());
+    QCOMPARE(printed.size(), 2);
+    QList<QImage> all = pages + printed;
+    for (std::int64_t n = 1; n <= 2; ++n)
+        all.append(QImage(pngName(n)));
+    for (const QImage& page : all) {
+        QVERIFY(!page.isNull());
+        const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y) {
+            const uchar* line = gray.constScanLine(y);
+            for (int x = 0; x < gray.width(); ++x)
+                QVERIFY2(line[x] == 255, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestEtikorView::hintWhenTextRectEmpty()
+{
+    Import(3);
+    CEtikorView::SetCellOutlinesShown(false);
+    QVERIFY(!CEtikorView::HintText().isEmpty());
+    QVERIFY(CEtikorView::HintText().contains(QStringLiteral("设置 > 纸张与标签设置")));
+    const QImage withHint = m_view->viewport()->grab().toImage();
+
+    LayoutSettings settings;
+    settings.m_contextRect = LabelRect{0, 0, 70, 20};
+    SaveLayoutSettings(settings);
+    QCOMPARE(CEtikorView::HintText(), QString());
+    // The foot of the window, where the note was, is plain sheet again.
+    const QImage plain = m_view->viewport()->grab().toImage();
+    const int y = plain.height() - 20;
+    QCOMPARE(QColor(plain.pixel(plain.width() / 2, y)), QColor(Qt::white));
+    QVERIFY(QColor(withHint.pixel(withHint.width() / 2, y)) != QColor(Qt::white));
+    CEtikorView::SetCellOutlinesShown(true);
 }
 
 QTEST_MAIN(TestEtikorView)

@@ -280,6 +280,14 @@ void TestMainFrame::menusWithDocument()
         "  32777 条码设置",
         "  32775 按电子表格规则读取引号",
     } + kViewMenu + QStringList {
+        "  -",
+        "  32778 放大(&I)\tCtrl+=",
+        "  32779 缩小(&O)\tCtrl+-",
+        "  32780 实际大小(&Z)\tCtrl+0",
+        "  32781 适合宽度(&W)",
+        "  32782 适合整页(&P)",
+        "  -",
+        "  32783 显示标签边框(&B)",
         "[窗口(&W)]",
         "  57648 新建窗口(&N)",
     } + kHelpMenu;
@@ -359,7 +367,7 @@ void TestMainFrame::toolBarInOrder()
         else if (CCommandTable::CommandOf(action))
             entries << CCommandTable::CommandOf(action);
     }
-    QCOMPARE(entries, (QList<int>{57600, 57601, 57603, -1, 57635, 57634, 57637, -1, 57607, 57664}));
+    QCOMPARE(entries, (QList<int>{57600, 57601, 57603, -1, 57635, 57634, 57637, -1, 57607, 57664, -1, 32781, 32782}));
     QCOMPARE(m_frame->Action(CommandId::FileNew)->toolTip(), QStringLiteral("新建"));
     QVERIFY(!m_frame->Action(CommandId::FileNew)->icon().isNull());
 }
