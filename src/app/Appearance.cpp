@@ -96,6 +96,10 @@ QPalette MakePalette(const Look& l)
     p.setColor(QPalette::Disabled, QPalette::ButtonText, Mix(l.buttonText, l.button, 0.45));
     p.setColor(QPalette::Disabled, QPalette::Highlight, Mix(l.highlight, l.window, 0.5));
     p.setColor(QPalette::Disabled, QPalette::HighlightedText, Mix(l.highlightedText, l.window, 0.6));
+    // The styles etch greyed text with a copy in this colour a pixel off;
+    // on a dark look that reads as the text twice. A clear colour leaves the
+    // greyed text drawn once, on whatever ground it lies.
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(Qt::transparent));
     return p;
 }
 

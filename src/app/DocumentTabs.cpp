@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +28,8 @@ CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_bu
             CDocumentWindows::AddWindowItem(documentList, m_area, window, Mnemonic::Escaped(window->windowTitle()));
     });
     m_button->setMenu(documentList);
+    // Qt opens it from the button's left edge, past the window's right one.
+    documentList->installEventFilter(this);
     m_button->hide();
     m_area->installEventFilter(this);
 }
@@ -43,7 +46,10 @@ void CDocumentTabs::Place()
     auto* tabs = m_area->findChild<QTabBar*>();
     if (!tabs)
         return;
-    // Tabs carry no document icons, and are as wide as their names.
+    // Tabs carry no document icons, and are as wide as their names. Closing
+    // the current tab goes back to the one used before it, and only the
+    // current tab shows its close button, as in the tabbed programs users know.
+    tabs->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
     tabs->setExpanding(false);
     tabs->setElideMode(Qt::ElideMiddle);
     const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::CreationOrder);
@@ -51,6 +57,14 @@ void CDocumentTabs::Place()
         tabs->setTabIcon(i, QIcon());
         if (i < windows.size())
             tabs->setTabText(i, Mnemonic::Escaped(windows[i]->windowTitle()));
+        for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+            if (QWidget* close = tabs->tabButton(i, side))
+                close->setVisible(i == tabs->currentIndex());
+        }
+    }
+    if (!m_watchedTabs) {
+        m_watchedTabs = tabs;
+        connect(tabs, &QTabBar::currentChanged, this, &CDocumentTabs::Place);
     }
     if (!m_button->isVisibleTo(m_area->window()))
         return;
@@ -62,6 +76,18 @@ void CDocumentTabs::Place()
 
 bool CDocumentTabs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_button->menu() && event->type() == QEvent::Show) {
+        // Right-aligned under the button, and within the screen.
+        QMenu* menu = m_button->menu();
+        QPoint at = m_button->mapToGlobal(QPoint(m_button->width() - menu->width(), m_button->height()));
+        if (const QScreen* screen = m_button->screen()) {
+            const QRect available = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - menu->width())));
+            if (at.y() + menu->height() > available.bottom() + 1)
+                at.setY(std::max(available.top(), m_button->mapToGlobal(QPoint(0, 0)).y() - menu->height()));
+        }
+        menu->move(at);
+    }
     if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         Place();
     return QObject::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QMdiArea;
+class QTabBar;
 class QToolButton;
 
 // The look of the document tabs: as wide as their names, without icons,
@@ -23,6 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTabBar* m_watchedTabs = nullptr;
     void Place();
 
     QMdiArea* m_area;

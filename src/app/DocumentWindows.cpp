@@ -18,17 +18,20 @@ CDocumentWindows::CDocumentWindows(CDocManager* documents, QMdiArea* area, QObje
 
 CChildFrame* CDocumentWindows::ActiveChild() const
 {
-    if (!m_area)
-        return nullptr;
-    QMdiSubWindow* current = m_area->currentSubWindow();
+    return m_area ? qobject_cast<CChildFrame*>(CurrentWindow(m_area)) : nullptr;
+}
+
+QMdiSubWindow* CDocumentWindows::CurrentWindow(const QMdiArea* area)
+{
+    QMdiSubWindow* current = area->currentSubWindow();
     if (!current) {
         // A window added before the main window was first shown is not
         // current afterwards, though its tab is: the last one activated is.
-        const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
         if (!history.isEmpty())
             current = history.constLast();
     }
-    return qobject_cast<CChildFrame*>(current);
+    return current;
 }
 
 CEtikorView* CDocumentWindows::ActiveView() const
@@ -59,7 +62,7 @@ QAction* CDocumentWindows::AddWindowItem(QMenu* menu, QMdiArea* area, QMdiSubWin
 {
     QAction* item = menu->addAction(text);
     item->setCheckable(true);
-    item->setChecked(window == area->currentSubWindow());
+    item->setChecked(window == CurrentWindow(area));
     connect(item, &QAction::triggered, area, [area, target = QPointer<QMdiSubWindow>(window)] {
         if (target)
             area->setActiveSubWindow(target);

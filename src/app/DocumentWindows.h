@@ -39,6 +39,9 @@ public:
 
     // An item for a window of the area, ticked while it is the current one;
     // choosing it activates the window, if it is still there by then.
+    // The area's current window; before the main window is first shown,
+    // the last one activated, whose tab is current.
+    [[nodiscard]] static QMdiSubWindow* CurrentWindow(const QMdiArea* area);
     static QAction* AddWindowItem(QMenu* menu, QMdiArea* area, QMdiSubWindow* window, const QString& text);
 
     // The main window is going: windows that go from now on update no

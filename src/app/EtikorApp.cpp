@@ -31,7 +31,8 @@ bool CEtikorApp::InitInstance(const CCommandLineInfo& commandLine)
     QCoreApplication::setOrganizationName(CProfileStore::kOrganisation);
     QCoreApplication::setApplicationName(CProfileStore::kApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(ETIKOR_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Etikor"));
+    // No display name: Qt would append " — Etikor" to every dialog's caption.
+    // The main window names the program in its own title.
     QGuiApplication::setDesktopFileName(QStringLiteral("etikor"));
 
     // Qt's own dialogs (files, printing, message-box buttons) speak the
@@ -40,6 +41,9 @@ bool CEtikorApp::InitInstance(const CCommandLineInfo& commandLine)
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    // And whatever asks the default locale (sizes, dates, numbers in Qt's
+    // dialogs) answers in Chinese too.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     // The profile: the store binds to the user's own on first use.
     (void)CSettingsAccessor::Store();

@@ -64,6 +64,8 @@ void CMainFrame::OnCreate()
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("documents"));
     m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    // Closing a window goes back to the one used before it.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setTabsClosable(true);
     m_mdiArea->setTabsMovable(true);
     m_mdiArea->setDocumentMode(true);
@@ -226,7 +228,7 @@ void CMainFrame::OnFileNew() { m_documents->OpenNewDocument(); }
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, {kAllFilesFilter});
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, {kAllFilesFilter}, kLabelFileSuffix);
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -251,7 +253,7 @@ void CMainFrame::OnRecentFile(int index)
 
 void CMainFrame::OnImportLabels()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, kImportFilters);
+    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, kImportFilters, kLabelFileSuffix);
     if (path.isEmpty())
         return;
     CEtikorDoc* document = ActiveDocument();

@@ -38,6 +38,8 @@ public:
     static inline const QString kTitle = QStringLiteral("Etikor");
     static inline const QString kOpenCaption = QStringLiteral("打开");
     static inline const QString kAllFilesFilter = QStringLiteral("所有文件(*.*)");
+    // Added to a typed name without an extension that names no file.
+    static inline const QString kLabelFileSuffix = QStringLiteral("etk");
     static inline const QStringList kImportFilters = {QStringLiteral("Etikor files(*.etk)"),
                                                       QStringLiteral("All files(*.*)")};
 

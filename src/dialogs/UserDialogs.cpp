@@ -3,7 +3,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
@@ -17,15 +21,39 @@ namespace {
 // alone would hide the files whose names have no dot.
 bool MeansEveryFile(const QString& filter) { return filter.endsWith(QLatin1String("(*.*)")); }
 
+// The suffix the open dialog being shown adds to a typed name; Qt's own
+// default suffix would be added even when the name without it exists.
+QString s_openSuffix;
+
+// Qt's dialog refuses a typed name that names no file before returning it,
+// so the suffix goes on as the user accepts.
+class CSuffixFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (!typed.isEmpty() && !s_openSuffix.isEmpty()) {
+            const QString path = directory().absoluteFilePath(typed);
+            if (WithDefaultSuffix(path, s_openSuffix) != path)
+                edit->setText(typed + QLatin1Char('.') + s_openSuffix);
+        }
+        QFileDialog::accept();
+    }
+};
+
 QString StandardOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
                          const QStringList& filters)
 {
     // Only Qt's own dialog can be made to show every file for "*.*"; without
     // such a filter the platform's dialog will do.
-    if (std::none_of(filters.begin(), filters.end(), MeansEveryFile))
+    if (std::none_of(filters.begin(), filters.end(), MeansEveryFile) && s_openSuffix.isEmpty())
         return QFileDialog::getOpenFileName(parent, caption, initialFile, filters.join(QStringLiteral(";;")));
 
-    QFileDialog dialog(parent, caption, initialFile);
+    CSuffixFileDialog dialog(parent, caption, initialFile);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -40,6 +68,11 @@ QString StandardOpenFile(QWidget* parent, const QString& caption, const QString&
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, widenAllFiles);
     widenAllFiles(dialog.selectedNameFilter());
 
+    // Sizes and dates are shown whole, not cut to "191…tes".
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -91,9 +124,23 @@ void UseStandardDialogs()
     s_runDialog = StandardDialog;
 }
 
-QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters)
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters,
+                       const QString& defaultSuffix)
 {
-    return s_chooseOpenFile ? s_chooseOpenFile(parent, caption, initialFile, filters) : QString();
+    s_openSuffix = defaultSuffix;
+    const QString path = s_chooseOpenFile ? s_chooseOpenFile(parent, caption, initialFile, filters) : QString();
+    s_openSuffix.clear();
+    return WithDefaultSuffix(path, defaultSuffix);
+}
+
+QString WithDefaultSuffix(const QString& path, const QString& suffix)
+{
+    if (path.isEmpty() || suffix.isEmpty())
+        return path;
+    const QFileInfo file(path);
+    if (file.exists() || !file.suffix().isEmpty() || file.fileName().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)

@@ -50,8 +50,11 @@ void UseStandardDialogs();
 // The caption of a message box given none.
 static inline const QString kCaption = QStringLiteral("Etikor");
 
+// With a default suffix, a typed name without one that names no file gets
+// it: "forty" opens "forty.etk", unless a file "forty" exists.
 [[nodiscard]] QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
-                                     const QStringList& filters);
+                                     const QStringList& filters, const QString& defaultSuffix = {});
+[[nodiscard]] QString WithDefaultSuffix(const QString& path, const QString& suffix);
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text);
 // Under kCaption.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);

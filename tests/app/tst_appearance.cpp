@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void waitCursorOnlyWhileApplying_data();
     void waitCursorOnlyWhileApplying();
     void shownWindowTakesLook();
+    void disabledMenuItemsReadable_data();
+    void disabledMenuItemsReadable();
 };
 
 void TestAppearance::defaultWhenNothingStored()
@@ -263,6 +266,54 @@ void TestAppearance::shownWindowTakesLook()
     QCOMPARE(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
     QVERIFY(window.palette().color(QPalette::Window) != before);
     QTRY_VERIFY(window.paints > 0);
+}
+
+void TestAppearance::disabledMenuItemsReadable_data()
+{
+    QTest::addColumn<int>("id");
+    for (const CAppearance::MenuEntry& entry : CAppearance::MenuEntries())
+        QTest::newRow(qPrintable(entry.text)) << entry.command;
+}
+
+void TestAppearance::disabledMenuItemsReadable()
+{
+    QFETCH(int, id);
+    CTempProfile profile;
+    CAppearance appearance;
+    appearance.Apply(id);
+    QMenu menu;
+    const QString text = QStringLiteral("剪切(&T)");
+    menu.addAction(text)->setEnabled(false);
+    menu.addAction(text);
+    menu.adjustSize();
+    const QImage shot = menu.grab().toImage();
+    // Where an item's text has ink, relative to the item.
+    const auto inkBounds = [&](QAction* action) {
+        const QRect item = menu.actionGeometry(action);
+        const QColor ground = shot.pixelColor(item.left() + 1, item.top() + 1);
+        QRect bounds;
+        double strongest = 1;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x) {
+                const double contrast = Contrast(shot.pixelColor(x, y), ground);
+                strongest = std::max(strongest, contrast);
+                if (contrast > 1.1)
+                    bounds |= QRect(x - item.left(), y - item.top(), 1, 1);
+            }
+        return std::pair{bounds, strongest};
+    };
+    const auto [greyed, greyedContrast] = inkBounds(menu.actions().at(0));
+    const auto [normal, normalContrast] = inkBounds(menu.actions().at(1));
+    // The greyed text is drawn once, where the normal text is: no copy a
+    // pixel off, which on a dark look reads as the text twice. (Its faintest
+    // edge may fall below the threshold, so it may come out smaller.)
+    QVERIFY2(normal.contains(greyed), qPrintable(QStringLiteral("greyed %1,%2 to %3,%4")
+                                                     .arg(greyed.left()).arg(greyed.top())
+                                                     .arg(greyed.right()).arg(greyed.bottom())));
+    QVERIFY(greyed.width() >= normal.width() - 2 && greyed.height() >= normal.height() - 2);
+    // Greyed, but readable.
+    QVERIFY(greyedContrast < normalContrast);
+    QVERIFY2(greyedContrast >= 2.0, qPrintable(QString::number(greyedContrast)));
 }
 
 QTEST_MAIN(TestAppearance)
