@@ -28,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -137,6 +140,14 @@ private Q_SLOTS:
     void menusWithoutDocument();
     void menusWithDocument();
     void windowMenuListsWindows();
+    void startUpWindowTickedInWindowMenu();
+    void closingTabGoesBackToPreviousOne();
+    void onlyCurrentTabHasCloseButton();
+    void documentListOpensInsideWindow();
+    void typedNameWithoutExtensionGetsEtk_data();
+    void typedNameWithoutExtensionGetsEtk();
+    void statusBarShowsSheetAndZoom();
+    void cellOutlinesRemembered();
     void accelerators_data();
     void accelerators();
     void toolBarInOrder();
@@ -917,6 +928,174 @@ void TestMainFrame::longImportShowsProgressAndCancels()
     QVERIFY(m_frame->menuBar()->isEnabled());
     QVERIFY(m_frame->Action(CommandId::FileOpen)->isEnabled());
     QVERIFY(sink.warnings.isEmpty());
+}
+
+void TestMainFrame::startUpWindowTickedInWindowMenu()
+{
+    const QString path = WriteLabels(QStringLiteral("start.etk"), "1,2");
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({path})));
+    QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+    QTest::qWait(50);
+    QMenu* windowMenu = app.MainFrame()->CurrentMenus().at(4);
+    Q_EMIT windowMenu->aboutToShow();
+    QCOMPARE(windowMenu->actions().at(2)->text(), QStringLiteral("&1 start.etk"));
+    QVERIFY(windowMenu->actions().at(2)->isChecked());
+}
+
+void TestMainFrame::closingTabGoesBackToPreviousOne()
+{
+    m_frame->show();
+    NewDocument();
+    NewDocument();
+    NewDocument(); // Etikor1, Etikor2, Etikor3; the third is current
+    QMdiArea* area = m_frame->MdiArea();
+    area->setActiveSubWindow(area->subWindowList(QMdiArea::CreationOrder).at(0));
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("Etikor1"));
+    m_frame->Action(CommandId::FileClose)->trigger();
+    QTRY_COMPARE(m_frame->ChildFrames().size(), 2);
+    // Back to the one used before, not the neighbouring tab.
+    QCOMPARE(m_frame->ActiveDocument()->GetTitle(), QStringLiteral("Etikor3"));
+    auto* tabs = area->findChild<QTabBar*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Etikor3"));
+}
+
+void TestMainFrame::onlyCurrentTabHasCloseButton()
+{
+    m_frame->show();
+    NewDocument();
+    NewDocument();
+    NewDocument();
+    auto* tabs = m_frame->MdiArea()->findChild<QTabBar*>();
+    QVERIFY(tabs);
+    const auto closeButtons = [tabs] {
+        QList<bool> shown;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* button = tabs->tabButton(i, QTabBar::RightSide);
+            if (!button)
+                button = tabs->tabButton(i, QTabBar::LeftSide);
+            shown << (button && button->isVisibleTo(tabs));
+        }
+        return shown;
+    };
+    QTRY_COMPARE(closeButtons(), (QList<bool>{false, false, true}));
+    m_frame->MdiArea()->setActiveSubWindow(m_frame->MdiArea()->subWindowList(QMdiArea::CreationOrder).at(0));
+    QTRY_COMPARE(closeButtons(), (QList<bool>{true, false, false}));
+}
+
+void TestMainFrame::documentListOpensInsideWindow()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    NewDocument();
+    NewDocument();
+    auto* button = m_frame->MdiArea()->findChild<QToolButton*>(QStringLiteral("documentList"));
+    QTRY_VERIFY(button->isVisible());
+    QRect shown;
+    QTimer::singleShot(50, button, [&] {
+        shown = button->menu()->geometry();
+        button->menu()->close();
+    });
+    button->showMenu();
+    QVERIFY(shown.isValid());
+    const QRect window = m_frame->frameGeometry();
+    QVERIFY2(shown.right() <= window.right(), qPrintable(QStringLiteral("%1 > %2").arg(shown.right()).arg(window.right())));
+    QVERIFY(shown.top() >= button->mapToGlobal(QPoint(0, button->height())).y() - 1);
+}
+
+void TestMainFrame::typedNameWithoutExtensionGetsEtk_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opened"); // the file whose labels arrive, or "" for none
+    QTest::newRow("open: forty is forty.etk") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty" << "forty.etk";
+    QTest::newRow("open: forty itself exists") << CommandId::FileOpen << QStringList{"forty", "forty.etk"} << "forty"
+                                               << "forty";
+    QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"}
+                                                  << "forty.txt" << "";
+    QTest::newRow("import: forty is forty.etk") << CommandId::ImportLabels << QStringList{"forty.etk"} << "forty"
+                                                << "forty.etk";
+    QTest::newRow("import: forty itself exists") << CommandId::ImportLabels << QStringList{"forty", "forty.etk"}
+                                                 << "forty" << "forty";
+}
+
+void TestMainFrame::typedNameWithoutExtensionGetsEtk()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    for (const QString& name : existing)
+        WriteLabels(name, name.toUtf8()); // each file's one label is its own name
+    if (command == CommandId::ImportLabels)
+        NewDocument();
+    m_answer.path = m_files->filePath(typed);
+    CRecordingSink sink;
+    m_frame->Action(command)->trigger();
+    CEtikorDoc* document = m_frame->ActiveDocument();
+    if (opened.isEmpty()) {
+        QVERIFY(!document || document->m_labels.size() == 0);
+        QCOMPARE(sink.warnings.size(), 1);
+        return;
+    }
+    QVERIFY(document);
+    QCOMPARE(document->m_labels.size(), 1);
+    QCOMPARE(document->m_labels.at(0), opened);
+}
+
+void TestMainFrame::statusBarShowsSheetAndZoom()
+{
+    m_frame->show();
+    QByteArray labels;
+    for (int i = 0; i < 40; ++i)
+        labels += QByteArray::number(i) + ',';
+    QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("pages.etk"), labels)));
+    CMainStatusBar* bar = m_frame->StatusBar();
+    QTRY_COMPARE(bar->PagePane()->text(), QStringLiteral("第 1 / 3 页"));
+    QCOMPARE(bar->ZoomPane()->text(), QStringLiteral("100%"));
+    CEtikorView* view = m_frame->ActiveView();
+    QTest::keyClick(view->viewport(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(bar->PagePane()->text(), QStringLiteral("第 2 / 3 页"));
+    m_frame->Action(CommandId::ViewZoomIn)->trigger();
+    QCOMPARE(bar->ZoomPane()->text(), QStringLiteral("125%"));
+    m_frame->Action(CommandId::ViewActualSize)->trigger();
+    QCOMPARE(bar->ZoomPane()->text(), QStringLiteral("100%"));
+
+    // Each window keeps its own zoom; the panes follow the active one.
+    m_frame->Action(CommandId::WindowNew)->trigger();
+    m_frame->Action(CommandId::ViewFitPage)->trigger();
+    const QString fitted = bar->ZoomPane()->text();
+    QVERIFY(fitted != QStringLiteral("100%"));
+    m_frame->MdiArea()->setActiveSubWindow(m_frame->MdiArea()->subWindowList(QMdiArea::CreationOrder).at(0));
+    QCOMPARE(bar->ZoomPane()->text(), QStringLiteral("100%"));
+    QCOMPARE(bar->PagePane()->text(), QStringLiteral("第 2 / 3 页"));
+
+    m_frame->Action(CommandId::FileClose)->trigger();
+    QTRY_VERIFY(!bar->PagePane()->isVisibleTo(bar));
+}
+
+void TestMainFrame::cellOutlinesRemembered()
+{
+    QAction* outlines = m_frame->Action(CommandId::ViewCellOutlines);
+    QVERIFY(outlines->isCheckable());
+    QVERIFY(outlines->isChecked());
+    QVERIFY(outlines->isEnabled());
+    outlines->trigger();
+    QVERIFY(!outlines->isChecked());
+    QVERIFY(!CEtikorView::CellOutlinesShown());
+
+    // The next start remembers it.
+    m_frame.reset();
+    m_frame = std::make_unique<CMainFrame>(m_documents.get());
+    m_frame->OnCreate();
+    QVERIFY(!m_frame->Action(CommandId::ViewCellOutlines)->isChecked());
+    QVERIFY(!CEtikorView::CellOutlinesShown());
+    m_frame->Action(CommandId::ViewCellOutlines)->trigger();
+    QVERIFY(CEtikorView::CellOutlinesShown());
 }
 
 QTEST_MAIN(TestMainFrame)
