@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileSystemModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void typedNameWithoutExtensionGetsEtk();
     void statusBarShowsSheetAndZoom();
     void cellOutlinesRemembered();
+    void qtDialogsSpeakChinese();
     void accelerators_data();
     void accelerators();
     void toolBarInOrder();
@@ -1096,6 +1098,23 @@ void TestMainFrame::cellOutlinesRemembered()
     QVERIFY(!CEtikorView::CellOutlinesShown());
     m_frame->Action(CommandId::ViewCellOutlines)->trigger();
     QVERIFY(CEtikorView::CellOutlinesShown());
+}
+
+void TestMainFrame::qtDialogsSpeakChinese()
+{
+    // The tests run under the C locale: not Chinese.
+    m_frame.reset();
+    m_documents.reset();
+    CEtikorApp app;
+    QVERIFY(app.InitInstance(CCommandLineInfo::Parse({})));
+    QFileSystemModel files;
+    QCOMPARE(files.headerData(0, Qt::Horizontal).toString(), QStringLiteral("名称"));
+    QCOMPARE(files.headerData(3, Qt::Horizontal).toString(), QStringLiteral("修改日期"));
+    QVERIFY2(QLocale().formattedDataSize(191).contains(QStringLiteral("字节")),
+             qPrintable(QLocale().formattedDataSize(191)));
+    QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print"), QStringLiteral("打印"));
+    // No display name: Qt would append it to every dialog's caption.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 QTEST_MAIN(TestMainFrame)

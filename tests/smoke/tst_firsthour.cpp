@@ -93,10 +93,16 @@ void TestFirstHour::firstHour()
 
     // Set the label text rectangle as a user does, in the settings dialog.
     bool filled = false;
+    QString caption;
     QTimer::singleShot(200, frame, [&] {
         auto* dialog = qobject_cast<CSettingDlg*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        // The caption the X server has: exactly the dialog's name.
+        QProcess name;
+        name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(dialog->winId())});
+        if (name.waitForFinished(10000))
+            caption = QString::fromUtf8(name.readAllStandardOutput()).trimmed();
         const QList<std::pair<int, QString>> values{{SettingControl::kContextX, "2"},
                                                     {SettingControl::kContextY, "2"},
                                                     {SettingControl::kContextWidth, "73"},
@@ -112,6 +118,7 @@ void TestFirstHour::firstHour()
     });
     frame->Action(CommandId::PaperLabelSettings)->trigger();
     QVERIFY(filled);
+    QCOMPARE(caption, QStringLiteral("设置"));
     QTRY_COMPARE(CountColour(Shot(frame), viewArea, qRgb(0xff, 0xf6, 0xcc)), 0);
     QVERIFY(CEtikorView::HintText().isEmpty());
 
