@@ -143,6 +143,14 @@ PrinterCalibration CalibrationFor(const QPrinter& printer)
     return ReadPrinterCalibration(printer.printerName());
 }
 
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration)
+{
+    painter.save();
+    painter.setTransform(CalibrationTransform(calibration, *painter.device()), true);
+    paint(painter, page);
+    painter.restore();
+}
+
 QString PrinterLabel(const QPrinter& printer)
 {
     const QString file = printer.outputFileName();
@@ -182,7 +190,6 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(label));
         return false;
     }
-    const QTransform placement = CalibrationTransform(calibration, printer);
     const int total = pages.Count();
     std::int64_t painted = 0;
     int done = 0;
@@ -196,10 +203,7 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
             return failedOn(page);
         }
         painted = page;
-        painter.save();
-        painter.setTransform(placement, true);
-        paint(painter, int(page));
-        painter.restore();
+        PaintPrinterPage(painter, int(page), paint, calibration);
         if (progress && !progress(++done, total)) {
             painter.end();
             dropOutput();

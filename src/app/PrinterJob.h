@@ -43,6 +43,11 @@ enum class PrinterTarget { Queue, File, Preview };
 // What a message calls the printer: the file it writes, if it writes one.
 [[nodiscard]] QString PrinterLabel(const QPrinter& printer);
 
+// Paints one page on a painter whose device origin is the printable area's
+// top-left corner, as a job puts it on paper: moved and scaled by
+// calibration from there, at the device's resolution.
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration);
+
 // Paints the chosen pages on the printer, one after the other, each moved
 // and scaled by calibration from the printable area's top-left corner. For
 // a print queue the pages go to a private file first and are handed over
