@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -127,9 +126,6 @@ int PageChoice::Count() const
 
 PrinterTarget TargetOf(const QPrinter& printer)
 {
-    const QPaintEngine* engine = printer.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Picture)
-        return PrinterTarget::Preview;
     if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
         && !printer.printerName().isEmpty())
         return PrinterTarget::Queue;
@@ -210,9 +206,8 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
             return false;
         }
     }
-    // The last page goes out only when the job ends; a preview writes no file.
-    if (!painter.end() || printer.printerState() == QPrinter::Error
-        || (target != PrinterTarget::Preview && !PdfFileComplete(outputFile)))
+    // The last page goes out only when the job ends.
+    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(outputFile))
         return failedOn(std::max<std::int64_t>(painted, pages.from));
     if (target != PrinterTarget::Queue)
         return true;
