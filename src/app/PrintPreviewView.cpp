@@ -1,5 +1,6 @@
 #include "app/PrintPreviewView.h"
 
+#include <QColor>
 #include <QPageLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +17,8 @@ namespace {
 // Around and between pages, in the view's pixels.
 constexpr int kGap = 12;
 constexpr int kShadow = 3;
+// The shadow darkens the desk rather than hiding it.
+constexpr QColor kShadowColor(0, 0, 0, 90);
 // A page of up to this many pixels is painted whole, so scrolling over it
 // paints nothing; a larger one only where it is in view, in whole tiles.
 constexpr std::int64_t kWholePagePixels = 4 << 20;
@@ -301,7 +304,7 @@ void CPrintPreviewView::paintEvent(QPaintEvent*)
             if (!paper.intersects(view))
                 continue;
             m_shown << page;
-            painter.fillRect(paper.translated(kShadow, kShadow), palette().color(QPalette::Shadow));
+            painter.fillRect(paper.translated(kShadow, kShadow), kShadowColor);
 
             // The part of the page in view, in the page's own pixels.
             QRect part(QPoint(0, 0), pagePixels);
