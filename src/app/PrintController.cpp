@@ -1,5 +1,6 @@
 #include "app/PrintController.h"
 
+#include "app/PrintPreviewDlg.h"
 #include "core/MessageSink.h"
 #include "dialogs/CalibrationDlg.h"
 #include "dialogs/SheetPlanPanel.h"
@@ -12,21 +13,18 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QMainWindow>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolBar>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -77,8 +75,7 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     pages.from = std::clamp(from, 1, last);
     pages.to = std::clamp(to, pages.from, last);
     pages.only = only;
-    if (TargetOf(printer) != PrinterTarget::Preview)
-        printer.setDocName(document.GetTitle());
+    printer.setDocName(document.GetTitle());
     const CSheetPainter sheets(document, plan);
     if (!RunPrinterJob(printer, pages, SheetPages(sheets), CalibrationFor(printer), progress))
         return false;
@@ -166,44 +163,24 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
     UseSheetPaper(*m_printer);
-    QPrintPreviewDialog dialog(m_printer.get(), m_parent);
-    // The plan sits in the preview's tool bar; the pages follow it at once.
-    // On a tool bar of its own below the preview's, which is full already.
+    CPrintPreviewDlg dialog(*m_printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
+    // The plan sits below the preview's tool bar; the pages follow it at once.
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
     m_plan = panel->Plan();
-    if (auto* window = dialog.findChild<QMainWindow*>()) {
-        auto* toolBar = new QToolBar(kPlanTabTitle, window);
-        toolBar->setMovable(false);
-        toolBar->addWidget(panel);
-        window->addToolBarBreak(Qt::TopToolBarArea);
-        window->addToolBar(Qt::TopToolBarArea, toolBar);
-    } else {
-        panel->setParent(&dialog);
-    }
-    // The preview records every page it shows before it shows any, so it
-    // shows the first kMaxPreviewPages and says so; printing takes them all.
-    const auto setTitle = [&dialog, &document](const SheetPlan& plan) {
-        const int pages = PageCount(document, plan);
-        QString title = QStringLiteral("打印预览 - %1").arg(document.GetTitle());
-        if (pages > kMaxPreviewPages)
-            title += QStringLiteral("（只显示前 %1 张，共 %2 张；打印时全部打印）").arg(kMaxPreviewPages).arg(pages);
-        dialog.setWindowTitle(title);
+    dialog.AddPanel(panel);
+    const auto showPlan = [&dialog, &document](const SheetPlan& plan) {
+        auto sheets = std::make_shared<const CSheetPainter>(document, plan);
+        dialog.SetPages(PageCount(document, plan),
+                        [sheets](QPainter& painter, int page) { sheets->PaintSheet(painter, page - 1); });
     };
-    setTitle(m_plan);
-    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, preview, setTitle](const SheetPlan& plan) {
+    showPlan(m_plan);
+    connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, showPlan](const SheetPlan& plan) {
         m_plan = plan;
-        setTitle(plan);
-        if (preview)
-            preview->updatePreview();
+        showPlan(plan);
     });
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &document](QPrinter* printer) {
-        // The preview itself draws into pictures; a print target is its
-        // Print button, after its own print dialog chose the pages.
-        if (TargetOf(*printer) == PrinterTarget::Preview)
-            PrintPages(*printer, document, 1, std::min(PageCount(document, m_plan), kMaxPreviewPages), {}, m_plan);
-        else
-            PrintChosenPages(*printer, document, m_plan, ProgressWindow(document));
+    connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog, [this, &document](QPrinter* printer) {
+        PrintChosenPages(*printer, document, m_plan, ProgressWindow(document));
     });
     UserDialogs::RunPreview(dialog);
 }
@@ -250,17 +227,27 @@ void SetUpCalibrationPrinter(QPrinter& printer, const QString& printerName)
     printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
 }
 
-// The calibration page with the values being tried, on that printer and its
-// preview only: a file, or another printer chosen from the preview's print
-// dialog, gets the page as it is, with the values it was printed with.
-bool RunCalibrationPage(QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
+// The values the calibration page is painted with on a printer: those
+// being tried on the printer they are for (and its preview); on a file, or
+// on another printer chosen from the preview's print dialog, the page as it
+// is, with the values it was printed with.
+PrinterCalibration CalibrationUsed(const QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
 {
     const bool calibrated = TargetOf(target) != PrinterTarget::File && target.printerName() == printerName;
-    const PrinterCalibration used = calibrated ? tried : PrinterCalibration();
-    const PaintPage paint = [&target, &used](QPainter& painter, int) {
+    return calibrated ? tried : PrinterCalibration();
+}
+
+PaintPage CalibrationPageOn(const QPrinter& target, const PrinterCalibration& used)
+{
+    return [&target, used](QPainter& painter, int) {
         PaintCalibrationPage(painter, target.pageLayout(), target.printerName(), used);
     };
-    return RunPrinterJob(target, PageChoice{}, paint, used);
+}
+
+bool RunCalibrationPage(QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
+{
+    const PrinterCalibration used = CalibrationUsed(target, printerName, tried);
+    return RunPrinterJob(target, PageChoice{}, CalibrationPageOn(target, used), used);
 }
 
 } // namespace
@@ -276,9 +263,11 @@ void CPrintController::PreviewCalibrationPage(const QString& printerName, const 
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUpCalibrationPrinter(printer, printerName);
-    QPrintPreviewDialog dialog(&printer, m_parent);
+    CPrintPreviewDlg dialog(printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - 打印机校准 - %1").arg(printerName));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+    const PrinterCalibration used = CalibrationUsed(printer, printerName, calibration);
+    dialog.SetPages(1, CalibrationPageOn(printer, used), used);
+    connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog,
             [&printerName, &calibration](QPrinter* target) { RunCalibrationPage(*target, printerName, calibration); });
     UserDialogs::RunPreview(dialog);
 }

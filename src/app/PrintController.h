@@ -25,8 +25,6 @@ class CPrintController : public QObject
 public:
     static inline const QString kPrintSetupTitle = QStringLiteral("打印设置");
     static inline const QString kPlanTabTitle = QStringLiteral("标签");
-    // The most pages print preview records; printing is not limited.
-    static constexpr int kMaxPreviewPages = 1000;
 
     explicit CPrintController(QWidget* parent = nullptr);
     ~CPrintController() override;
@@ -63,9 +61,10 @@ public:
     // preset to every page, then the chosen pages with a progress window.
     // Nothing when the user cancels.
     void OnFilePrint(CEtikorDoc& document);
-    // File > Print preview: the pages (the first kMaxPreviewPages of more)
-    // in a preview window whose tool bar offers the plan; its Print button
-    // prints the pages its print dialog chose.
+    // File > Print preview: every page in a preview window of our own,
+    // which paints only those in view, with the plan below its tool bar;
+    // its 打印 prints the pages its print dialog chose, with a progress
+    // window.
     void OnFilePrintPreview(CEtikorDoc& document);
     // File > Print set-up: chooses the printer and its options for later use.
     void OnFilePrintSetup();

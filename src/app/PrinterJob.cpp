@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -127,9 +126,6 @@ int PageChoice::Count() const
 
 PrinterTarget TargetOf(const QPrinter& printer)
 {
-    const QPaintEngine* engine = printer.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Picture)
-        return PrinterTarget::Preview;
     if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
         && !printer.printerName().isEmpty())
         return PrinterTarget::Queue;
@@ -141,6 +137,14 @@ PrinterCalibration CalibrationFor(const QPrinter& printer)
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return {};
     return ReadPrinterCalibration(printer.printerName());
+}
+
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration)
+{
+    painter.save();
+    painter.setTransform(CalibrationTransform(calibration, *painter.device()), true);
+    paint(painter, page);
+    painter.restore();
 }
 
 QString PrinterLabel(const QPrinter& printer)
@@ -182,7 +186,6 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(label));
         return false;
     }
-    const QTransform placement = CalibrationTransform(calibration, printer);
     const int total = pages.Count();
     std::int64_t painted = 0;
     int done = 0;
@@ -196,19 +199,15 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
             return failedOn(page);
         }
         painted = page;
-        painter.save();
-        painter.setTransform(placement, true);
-        paint(painter, int(page));
-        painter.restore();
+        PaintPrinterPage(painter, int(page), paint, calibration);
         if (progress && !progress(++done, total)) {
             painter.end();
             dropOutput();
             return false;
         }
     }
-    // The last page goes out only when the job ends; a preview writes no file.
-    if (!painter.end() || printer.printerState() == QPrinter::Error
-        || (target != PrinterTarget::Preview && !PdfFileComplete(outputFile)))
+    // The last page goes out only when the job ends.
+    if (!painter.end() || printer.printerState() == QPrinter::Error || !PdfFileComplete(outputFile))
         return failedOn(std::max<std::int64_t>(painted, pages.from));
     if (target != PrinterTarget::Queue)
         return true;

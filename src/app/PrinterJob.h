@@ -31,17 +31,23 @@ struct PageChoice
 };
 
 // Where a printer's job goes: a print queue (the job is handed to the print
-// system by us, so a refusal is seen), a file, or Qt's print preview.
-enum class PrinterTarget { Queue, File, Preview };
+// system by us, so a refusal is seen) or a file.
+enum class PrinterTarget { Queue, File };
 [[nodiscard]] PrinterTarget TargetOf(const QPrinter& printer);
 
 // The calibration that applies on this printer: its stored one for a print
-// queue and for the preview of one; none for a file, which is the sheet's
+// queue (and so for its preview); none for a file, which is the sheet's
 // geometric truth.
 [[nodiscard]] PrinterCalibration CalibrationFor(const QPrinter& printer);
 
 // What a message calls the printer: the file it writes, if it writes one.
 [[nodiscard]] QString PrinterLabel(const QPrinter& printer);
+
+// Paints one page on a painter whose device origin is the printable area's
+// top-left corner, as a job puts it on paper: moved and scaled by
+// calibration from there, at the device's resolution. The job and the
+// print preview both paint through it, so the preview shows what prints.
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration);
 
 // Paints the chosen pages on the printer, one after the other, each moved
 // and scaled by calibration from the printable area's top-left corner. For

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 
 #include <algorithm>
 
@@ -99,7 +98,7 @@ std::optional<QColor> StandardColor(QWidget* parent, const QColor& initial)
 
 int StandardPrintDialog(QPrintDialog& dialog) { return dialog.exec(); }
 
-int StandardPreview(QPrintPreviewDialog& dialog) { return dialog.exec(); }
+int StandardPreview(QDialog& dialog) { return dialog.exec(); }
 
 int StandardDialog(QDialog& dialog) { return dialog.exec(); }
 
@@ -169,7 +168,7 @@ int RunPrintDialog(QPrintDialog& dialog)
     return s_runPrintDialog ? s_runPrintDialog(dialog) : int(QDialog::Rejected);
 }
 
-int RunPreview(QPrintPreviewDialog& dialog) { return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected); }
+int RunPreview(QDialog& dialog) { return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected); }
 
 int RunDialog(QDialog& dialog) { return s_runDialog ? s_runDialog(dialog) : int(QDialog::Rejected); }
 

@@ -11,7 +11,6 @@
 
 class QDialog;
 class QPrintDialog;
-class QPrintPreviewDialog;
 class QWidget;
 
 // The modal dialogs the program opens: the standard ones and the print
@@ -32,7 +31,8 @@ using FontHook = std::function<std::optional<QFont>(QWidget* parent, const QFont
 using ColorHook = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
 // Runs the dialog, as set up by its caller, and gives its result code.
 using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
-using PreviewHook = std::function<int(QPrintPreviewDialog& dialog)>;
+// The print preview; tests reach its own interface by qobject_cast.
+using PreviewHook = std::function<int(QDialog& dialog)>;
 // Any other dialog of the program's own.
 using DialogHook = std::function<int(QDialog& dialog)>;
 
@@ -61,7 +61,7 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 [[nodiscard]] std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
 [[nodiscard]] std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial);
 int RunPrintDialog(QPrintDialog& dialog);
-int RunPreview(QPrintPreviewDialog& dialog);
+int RunPreview(QDialog& dialog);
 int RunDialog(QDialog& dialog);
 
 } // namespace UserDialogs

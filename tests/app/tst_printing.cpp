@@ -9,6 +9,7 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
+#include "app/PrintPreviewDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
@@ -17,8 +18,6 @@
 
 #include <QAction>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -271,15 +270,15 @@ void TestPrinting::previewShowsEveryPagePrintsChosenRange()
     QString pdf;
     int shown = -1;
     bool printed = false;
-    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("preview.pdf"));
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        pdf = PdfPrinterTo(preview->Printer(), QStringLiteral("preview.pdf"));
         // A range an earlier print left on the printer must not narrow the preview.
-        dialog.printer()->setPrintRange(QPrinter::PageRange);
-        dialog.printer()->setFromTo(3, 3);
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-            shown = preview->pageCount();
-        }
+        preview->Printer().setPrintRange(QPrinter::PageRange);
+        preview->Printer().setFromTo(3, 3);
+        shown = preview->PageCount();
         printed = PrintFromPreview(dialog, from, to);
         return dialog.result();
     };
@@ -340,8 +339,9 @@ void TestPrinting::failedJobNamesPrinter()
         m_frame->Action(CommandId::FilePrint)->trigger();
     } else if (route == QLatin1String("preview")) {
         bool printed = false;
-        UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-            printTo(*dialog.printer());
+        UserDialogs::s_runPreview = [&](QDialog& dialog) {
+            if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog))
+                printTo(preview->Printer());
             printed = PrintFromPreview(dialog);
             return dialog.result();
         };
@@ -461,28 +461,27 @@ void TestPrinting::previewFollowsPlan()
 {
     QList<int> shown;
     QString title;
-    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
         auto* panel = dialog.findChild<CSheetPlanPanel*>();
         if (!preview || !panel)
             return int(QDialog::Rejected);
-        preview->updatePreview();
-        shown << preview->pageCount();
+        shown << preview->PageCount();
         panel->StartBox()->setValue(16); // the last cell
-        shown << preview->pageCount();
+        shown << preview->PageCount();
         panel->CopiesBox()->setValue(20); // more than a sheet holds
-        shown << preview->pageCount();
-        // 2,498 sheets: the preview records only the first of them and says so.
+        shown << preview->PageCount();
+        // 2,498 sheets, every one of them shown.
         panel->StartBox()->setValue(1);
         panel->CopiesBox()->setValue(999);
-        shown << preview->pageCount();
+        shown << preview->PageCount();
         title = dialog.windowTitle();
         return int(QDialog::Accepted);
     };
     m_frame->Action(CommandId::FilePrintPreview)->trigger();
     // 40 labels; 15 + 40 cells; 15 + 800 cells; 39,960 cells.
-    QCOMPARE(shown, (QList<int>{3, 4, 51, CPrintController::kMaxPreviewPages}));
-    QCOMPARE(title, QStringLiteral("打印预览 - forty.etk（只显示前 1000 张，共 2498 张；打印时全部打印）"));
+    QCOMPARE(shown, (QList<int>{3, 4, 51, 2498}));
+    QCOMPARE(title, QStringLiteral("打印预览 - forty.etk"));
 }
 
 void TestPrinting::cancelledJobLeavesNothing()

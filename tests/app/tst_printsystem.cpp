@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
+#include "app/PrintPreviewDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
@@ -19,8 +20,6 @@
 #include "settings/PrinterCalibration.h"
 
 #include <QAction>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -94,16 +93,15 @@ QRectF OnePageInk(const QString& queue)
 }
 
 // The ink of the first page the preview shows, in points from the paper's
-// corner: the page is the white rectangle of the preview's own picture.
-QRectF PreviewInk(QPrintPreviewDialog& dialog, QPrintPreviewWidget& preview, const QSizeF& paperPoints)
+// corner: the page is the white rectangle on the preview's desk.
+QRectF PreviewInk(CPrintPreviewDlg& dialog, const QSizeF& paperPoints)
 {
     dialog.resize(1000, 1400);
     dialog.show();
-    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
-    preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview.setZoomFactor(1.0);
-    preview.setCurrentPage(1);
-    const QImage shot = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    dialog.SetViewMode(CPrintPreviewDlg::PreviewMode::OnePage);
+    dialog.SetZoom(1.0);
+    dialog.SetCurrentPage(1);
+    const QImage shot = dialog.View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The page: the white rectangle whose top-left corner comes first, as
     // far right and down as it stays white (the next page may show below).
     const auto white = [&shot](int x, int y) {
@@ -326,7 +324,7 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
         };
         frame.Action(CommandId::FilePrint)->trigger();
     } else {
-        UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
+        UserDialogs::s_runPreview = [&](QDialog& dialog) {
             answered = PrintFromPreview(dialog, from, to, copies);
             return dialog.result();
         };
@@ -406,16 +404,15 @@ void TestPrintSystem::calibratedPlanInPreviewAndPrintout()
     int shown = -1;
     QRectF previewInk;
     bool printed = false;
-    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
         auto* panel = dialog.findChild<CSheetPlanPanel*>();
         if (!preview || !panel)
             return int(QDialog::Rejected);
         panel->StartBox()->setValue(start);
         panel->CopiesBox()->setValue(copies);
-        preview->updatePreview();
-        shown = preview->pageCount();
-        previewInk = PreviewInk(dialog, *preview, paper);
+        shown = preview->PageCount();
+        previewInk = PreviewInk(*preview, paper);
         printed = PrintFromPreview(dialog, 1, 1, 1);
         return dialog.result();
     };
@@ -500,11 +497,10 @@ void TestPrintSystem::calibrationPageMarksWhereItSays()
 
     QRectF previewInk;
     int shown = -1;
-    UserDialogs::s_runPreview = [&](QPrintPreviewDialog& dialog) {
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-            shown = preview->pageCount();
-            previewInk = PreviewInk(dialog, *preview, paper);
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog)) {
+            shown = preview->PageCount();
+            previewInk = PreviewInk(*preview, paper);
         }
         return int(QDialog::Accepted);
     };

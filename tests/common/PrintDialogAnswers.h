@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dialogs/UserDialogs.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,25 +41,29 @@ inline bool AnswerPrintDialog(QPrintDialog& dialog, int from = 0, int to = 0, in
     return true;
 }
 
-// Presses the preview's own Print button and answers the print dialog it
-// opens (AnswerPrintDialog). False when the button, the dialog or one of
-// its fields was not there.
-inline bool PrintFromPreview(QPrintPreviewDialog& preview, int from = 0, int to = 0, int copies = 0)
+// Presses the preview's 打印 and answers the print dialog it opens
+// (AnswerPrintDialog). False when the button, the dialog or one of its
+// fields was not there.
+inline bool PrintFromPreview(QDialog& preview, int from = 0, int to = 0, int copies = 0)
 {
     QAction* print = nullptr;
     for (QAction* action : preview.findChildren<QAction*>()) {
-        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+        if (action->text() == QStringLiteral("打印"))
             print = action;
     }
     if (!print)
         return false;
     bool answered = false;
-    // Runs inside the print dialog's own event loop.
-    QTimer::singleShot(0, &preview, [&] {
-        if (auto* dialog = preview.findChild<QPrintDialog*>())
-            answered = AnswerPrintDialog(*dialog, from, to, copies);
-    });
+    const UserDialogs::PrintDialogHook before = UserDialogs::s_runPrintDialog;
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        // Shown, as the user sees it: Qt's dialog takes the printer's
+        // settings (a file it prints to) into its fields only then.
+        dialog.show();
+        answered = AnswerPrintDialog(dialog, from, to, copies);
+        return dialog.result();
+    };
     print->trigger();
+    UserDialogs::s_runPrintDialog = before;
     return answered;
 }
 

@@ -8,9 +8,10 @@
 #include <QTemporaryDir>
 
 // Every page of a PDF or PostScript file as Ghostscript paints it: grey, no
-// antialiasing, one pixel a point (72 dpi), so pixel positions are points
-// from the page's top-left corner. Empty when it cannot be painted.
-inline QList<QImage> RenderPages(const QString& file)
+// antialiasing, by default one pixel a point (72 dpi), so pixel positions
+// are points from the page's top-left corner. Empty when it cannot be
+// painted.
+inline QList<QImage> RenderPages(const QString& file, int dpi = 72)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -18,7 +19,7 @@ inline QList<QImage> RenderPages(const QString& file)
     QProcess gs;
     gs.start(QStringLiteral("gs"),
              {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-              QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r72"),
+              QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r%1").arg(dpi),
               QStringLiteral("-sOutputFile=") + dir.filePath(QStringLiteral("%04d.png")), file});
     if (!gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
         qWarning("gs cannot paint %s: %s", qPrintable(file), gs.readAllStandardError().constData());

@@ -1,0 +1,190 @@
+#include "app/PrintPreviewDlg.h"
+
+#include "dialogs/UserDialogs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// The zooms 放大 and 缩小 step through, in per cent.
+constexpr int kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 600, 800};
+
+// Of most of the screen, as a page of labels is read best large.
+constexpr double kScreenShare = 0.8;
+
+} // namespace
+
+CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
+    : QDialog(parent), m_printer(printer), m_view(new CPrintPreviewView(printer, this)), m_panelBar(new QToolBar(this)),
+      m_pageBox(new QSpinBox(this)), m_zoomBox(new QSpinBox(this))
+{
+    setWindowTitle(QStringLiteral("打印预览"));
+    auto* toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    m_first = toolBar->addAction(QStringLiteral("首页"), this, [this] { m_view->SetCurrentPage(1); });
+    m_previous = toolBar->addAction(QStringLiteral("上一页"), this,
+                                    [this] { m_view->SetCurrentPage(m_view->CurrentPage() - 1); });
+    m_pageBox->setObjectName(QStringLiteral("page"));
+    m_pageBox->setPrefix(QStringLiteral("第 "));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setAccelerated(true);
+    toolBar->addWidget(m_pageBox);
+    m_next = toolBar->addAction(QStringLiteral("下一页"), this,
+                                [this] { m_view->SetCurrentPage(m_view->CurrentPage() + 1); });
+    m_last = toolBar->addAction(QStringLiteral("末页"), this, [this] { m_view->SetCurrentPage(m_view->PageCount()); });
+    m_previous->setShortcut(QKeySequence::MoveToPreviousPage);
+    m_next->setShortcut(QKeySequence::MoveToNextPage);
+    toolBar->addSeparator();
+
+    QAction* zoomOut = toolBar->addAction(QStringLiteral("缩小"), this, [this] { ZoomBy(-1); });
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    m_zoomBox->setRange(int(CPrintPreviewView::kMinZoom * 100), int(CPrintPreviewView::kMaxZoom * 100));
+    m_zoomBox->setSuffix(QStringLiteral(" %"));
+    m_zoomBox->setKeyboardTracking(false);
+    toolBar->addWidget(m_zoomBox);
+    QAction* zoomIn = toolBar->addAction(QStringLiteral("放大"), this, [this] { ZoomBy(1); });
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    auto* fitting = new QActionGroup(this);
+    fitting->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_fitWidth = toolBar->addAction(QStringLiteral("适合宽度"), this,
+                                    [this] { m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitWidth); });
+    m_fitPage = toolBar->addAction(QStringLiteral("适合整页"), this,
+                                   [this] { m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitPage); });
+    for (QAction* fit : {m_fitWidth, m_fitPage}) {
+        fit->setCheckable(true);
+        fitting->addAction(fit);
+    }
+    m_fitPage->setChecked(true);
+    toolBar->addSeparator();
+
+    auto* modes = new QActionGroup(this);
+    m_onePage = toolBar->addAction(QStringLiteral("单页"), this, [this] { SetViewMode(PreviewMode::OnePage); });
+    m_twoPages = toolBar->addAction(QStringLiteral("双页"), this, [this] { SetViewMode(PreviewMode::TwoPages); });
+    m_allPages = toolBar->addAction(QStringLiteral("全部页面"), this, [this] { SetViewMode(PreviewMode::AllPages); });
+    for (QAction* mode : {m_onePage, m_twoPages, m_allPages}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
+    m_onePage->setChecked(true);
+    toolBar->addSeparator();
+
+    QAction* print = toolBar->addAction(kPrintText, this, &CPrintPreviewDlg::Print);
+    print->setShortcut(QKeySequence::Print);
+    toolBar->addAction(kCloseText, this, &QDialog::reject);
+
+    m_panelBar->setVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(m_panelBar);
+    layout->addWidget(m_view, 1);
+
+    connect(m_pageBox, &QSpinBox::valueChanged, m_view, &CPrintPreviewView::SetCurrentPage);
+    connect(m_view, &CPrintPreviewView::CurrentPageChanged, this, &CPrintPreviewDlg::ShowPage);
+    connect(m_zoomBox, &QSpinBox::valueChanged, this, [this](int percent) {
+        if (percent != qRound(m_view->Zoom() * 100))
+            m_view->SetZoom(percent / 100.0);
+    });
+    connect(m_view, &CPrintPreviewView::ZoomChanged, this, &CPrintPreviewDlg::ShowZoom);
+
+    if (const QScreen* shown = screen())
+        resize((QSizeF(shown->availableGeometry().size()) * kScreenShare).toSize());
+    ShowPage(1);
+    ShowZoom(m_view->Zoom());
+    m_view->setFocus();
+}
+
+CPrintPreviewDlg::~CPrintPreviewDlg() = default;
+
+void CPrintPreviewDlg::SetPages(int count, PaintPage paint, std::optional<PrinterCalibration> calibration)
+{
+    m_view->SetPages(count, std::move(paint), calibration);
+    ShowPage(m_view->CurrentPage());
+}
+
+void CPrintPreviewDlg::AddPanel(QWidget* panel)
+{
+    m_panelBar->addWidget(panel);
+    m_panelBar->setVisible(true);
+}
+
+void CPrintPreviewDlg::SetViewMode(PreviewMode mode)
+{
+    m_view->SetViewMode(mode);
+    (mode == PreviewMode::OnePage        ? m_onePage
+         : mode == PreviewMode::TwoPages ? m_twoPages
+                                         : m_allPages)
+        ->setChecked(true);
+}
+
+void CPrintPreviewDlg::Print()
+{
+    QPrintDialog dialog(&m_printer, this);
+    const int pages = std::max(1, m_view->PageCount());
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
+        return;
+    Q_EMIT PrintRequested(&m_printer);
+    accept();
+}
+
+void CPrintPreviewDlg::ShowPage(int page)
+{
+    const int count = m_view->PageCount();
+    {
+        const QSignalBlocker blocker(m_pageBox);
+        m_pageBox->setRange(1, std::max(1, count));
+        m_pageBox->setSuffix(QStringLiteral(" / %1 页").arg(count));
+        m_pageBox->setValue(page);
+    }
+    m_first->setEnabled(page > 1);
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < count);
+    m_last->setEnabled(page < count);
+}
+
+void CPrintPreviewDlg::ShowZoom(double zoom)
+{
+    {
+        const QSignalBlocker blocker(m_zoomBox);
+        m_zoomBox->setValue(qRound(zoom * 100));
+    }
+    const CPrintPreviewView::ZoomMode mode = m_view->Zooming();
+    m_fitWidth->setChecked(mode == CPrintPreviewView::ZoomMode::FitWidth);
+    m_fitPage->setChecked(mode == CPrintPreviewView::ZoomMode::FitPage);
+}
+
+void CPrintPreviewDlg::ZoomBy(int direction)
+{
+    const double percent = m_view->Zoom() * 100;
+    int next = direction > 0 ? kZoomSteps[std::size(kZoomSteps) - 1] : kZoomSteps[0];
+    if (direction > 0) {
+        const auto* step = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent + 0.5);
+        if (step != std::end(kZoomSteps))
+            next = *step;
+    } else {
+        const auto* step = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent - 0.5);
+        if (step != std::begin(kZoomSteps))
+            next = *std::prev(step);
+    }
+    m_view->SetZoom(next / 100.0);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/PrinterJob.h"
+#include "settings/PrinterCalibration.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+
+// The pages of a print preview on a grey desk, each a white sheet of the
+// printer's paper with a shadow, in rows: one page, two side by side, or as
+// many as fit across. Only the pages in view are painted, afresh at each
+// zoom, through the job's own page function (PaintPrinterPage) as the
+// printer would paint them, scaled onto an image of the screen's pixels:
+// the sheet's lengths are the printer's, text is as sharp as the screen
+// allows, and nothing is recorded ahead, so any number of pages opens at
+// once and the memory it takes depends on the window, not on the pages.
+class CPrintPreviewView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class PreviewMode { OnePage, TwoPages, AllPages };
+    enum class ZoomMode { Custom, FitWidth, FitPage };
+    static constexpr double kMinZoom = 0.1;
+    static constexpr double kMaxZoom = 8.0;
+
+    explicit CPrintPreviewView(const QPrinter& printer, QWidget* parent = nullptr);
+    ~CPrintPreviewView() override;
+
+    // The pages shown, from 1 to count, each painted by paint at the
+    // printable area's corner of the printer's paper. Without a calibration
+    // given, the printer's own applies, read at each paint as a job does.
+    void SetPages(int count, PaintPage paint, std::optional<PrinterCalibration> calibration = std::nullopt);
+
+    [[nodiscard]] int PageCount() const { return m_count; }
+    // The page last gone to, or the first of the row scrolled to.
+    [[nodiscard]] int CurrentPage() const { return m_current; }
+    // Scrolls the page's row to the top, as far as the pages below allow.
+    void SetCurrentPage(int page);
+
+    // 1 shows the paper at its real size on this screen.
+    [[nodiscard]] double Zoom() const { return m_zoom; }
+    // A zoom of the user's own, kept as the window changes size.
+    void SetZoom(double zoom);
+    [[nodiscard]] ZoomMode Zooming() const { return m_zoomMode; }
+    // Fitting zooms follow the window's size.
+    void SetZoomMode(ZoomMode mode);
+
+    [[nodiscard]] PreviewMode ViewMode() const { return m_mode; }
+    void SetViewMode(PreviewMode mode);
+
+    // The pixels an inch of paper takes on screen at a zoom.
+    [[nodiscard]] int DpiAt(double zoom) const;
+    // A whole page as the view paints it at a zoom: white paper, the page on it.
+    [[nodiscard]] QImage RenderPage(int page, double zoom) const;
+    // How many times a page has been painted since the view was made.
+    [[nodiscard]] int PaintedPages() const { return m_painted; }
+    // The pages the last paint showed, in order.
+    [[nodiscard]] QList<int> PagesShown() const { return m_shown; }
+
+Q_SIGNALS:
+    void CurrentPageChanged(int page);
+    void ZoomChanged(double zoom);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Where the pages stand at the present zoom, in the view's pixels.
+    struct Grid
+    {
+        QSize page;
+        int columns = 1;
+        std::int64_t rows = 0;
+
+        [[nodiscard]] int ColumnStep() const;
+        [[nodiscard]] int RowStep() const;
+        [[nodiscard]] int Width() const;
+        [[nodiscard]] std::int64_t Height() const;
+    };
+    // A painted part of a page, kept while it stays in view.
+    struct Part
+    {
+        int page = 0;
+        int dpi = 0;
+        QRect rect; // in the page's pixels at dpi
+        QImage image;
+    };
+
+    [[nodiscard]] Grid Arrange() const;
+    [[nodiscard]] double FitZoom(ZoomMode mode) const;
+    void ApplyZoom(double zoom, ZoomMode mode);
+    [[nodiscard]] PrinterCalibration Calibration() const;
+    [[nodiscard]] QImage RenderPart(int page, int dpi, const QRect& part) const;
+    void Relayout();
+    void UpdateScrollBars();
+
+    const QPrinter& m_printer;
+    int m_count = 0;
+    PaintPage m_paint;
+    std::optional<PrinterCalibration> m_calibration;
+    int m_current = 1;
+    double m_zoom = 1;
+    ZoomMode m_zoomMode = ZoomMode::FitPage;
+    PreviewMode m_mode = PreviewMode::OnePage;
+    // The content's top in view; 64-bit, as rows of many pages reach past
+    // an int. The vertical scroll bar counts in steps of m_unit pixels.
+    std::int64_t m_top = 0;
+    int m_unit = 1;
+    bool m_scrolling = false;
+    std::vector<Part> m_parts;
+    int m_painted = 0;
+    QList<int> m_shown;
+};
