@@ -5,6 +5,7 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/PrintPreviewDlg.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/SettingDlg.h"
 #include "labels/EtikorDoc.h"
@@ -144,6 +145,34 @@ void TestFirstHour::firstHour()
     QTRY_VERIFY(statusBar->ZoomPane()->text() != fittedZoom);
     QVERIFY(PressKeys(frame, QStringLiteral("ctrl+0")));
     QTRY_COMPARE(statusBar->ZoomPane()->text(), QStringLiteral("100%"));
+
+    // Print preview: every sheet, a whole page in view, closed by its 关闭 button.
+    int previewPages = 0;
+    bool wholePage = false;
+    bool closed = false;
+    QTimer::singleShot(300, frame, [&] {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        previewPages = preview->PageCount();
+        wholePage = preview->PagesShown().contains(1);
+        if (const QString shots = qEnvironmentVariable("ETIKOR_SCREENSHOTS"); !shots.isEmpty())
+            Shot(preview).save(shots + QStringLiteral("/preview.png"));
+        for (QToolBar* bar : preview->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (action->text() == CPrintPreviewDlg::kCloseText && bar->widgetForAction(action)) {
+                    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+                    closed = true;
+                    return;
+                }
+            }
+        }
+    });
+    frame->Action(CommandId::FilePrintPreview)->trigger();
+    QVERIFY(closed);
+    QCOMPARE(previewPages, 3);
+    QVERIFY(wholePage);
+    QVERIFY(!QApplication::activeModalWidget());
 
     // The screenshots the README shows, when asked for.
     const QString shots = qEnvironmentVariable("ETIKOR_SCREENSHOTS");
