@@ -16,13 +16,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
-
-// The zoom steps of the keys, the menu and the wheel.
-constexpr std::array kZoomSteps{0.1, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
 
 // Eighths of a degree in one notch of a common mouse wheel.
 constexpr int kWheelNotch = 120;
@@ -175,43 +171,34 @@ void CEtikorView::SetZoom(double zoom, const QPoint& anchor)
     ScrollToY(std::llround(y * zoom) - anchor.y());
 }
 
-void CEtikorView::ZoomIn(const QPoint& anchor)
-{
-    const auto next = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
-                                   [this](double step) { return step > m_zoom * (1 + 1e-9); });
-    SetZoom(next == kZoomSteps.end() ? kMaxZoom : *next, anchor);
-}
+void CEtikorView::ZoomIn(const QPoint& anchor) { SetZoom(ZoomSteps::Next(m_zoom, 1), anchor); }
 
-void CEtikorView::ZoomOut(const QPoint& anchor)
+void CEtikorView::ZoomOut(const QPoint& anchor) { SetZoom(ZoomSteps::Next(m_zoom, -1), anchor); }
+
+double CEtikorView::ZoomToFit(float mm, int dpi, int pixels, const std::function<int(double zoom)>& length) const
 {
-    const auto previous = std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(),
-                                       [this](double step) { return step < m_zoom * (1 - 1e-9); });
-    SetZoom(previous == kZoomSteps.rend() ? kMinZoom : *previous, anchor);
+    const double full = double(mm) * dpi / 25.4;
+    if (!(full > 0) || !std::isfinite(full) || pixels <= 0)
+        return m_zoom;
+    // A hair under, so the truncated length is never a pixel too long.
+    double zoom = std::clamp(pixels / full * (1 - 1e-6), kMinZoom, kMaxZoom);
+    while (zoom > kMinZoom && length(zoom) > pixels)
+        zoom = std::max(kMinZoom, zoom * (1 - 1e-4));
+    return zoom;
 }
 
 double CEtikorView::ZoomForWidth(int pixels) const
 {
     const float mm = ReadLayoutFloat(LayoutKeys::kPageCx);
-    const double full = double(mm) * viewport()->logicalDpiX() / 25.4;
-    if (!(full > 0) || !std::isfinite(full) || pixels <= 0)
-        return m_zoom;
-    // A hair under, so the truncated sheet width is never a pixel too wide.
-    double zoom = std::clamp(pixels / full * (1 - 1e-6), kMinZoom, kMaxZoom);
-    while (zoom > kMinZoom && ::ScrollExtentWidth(mm, ZoomedScale(viewport(), zoom)) > pixels)
-        zoom = std::max(kMinZoom, zoom * (1 - 1e-4));
-    return zoom;
+    return ZoomToFit(mm, viewport()->logicalDpiX(), pixels,
+                     [&](double zoom) { return ::ScrollExtentWidth(mm, ZoomedScale(viewport(), zoom)); });
 }
 
 double CEtikorView::ZoomForHeight(int pixels) const
 {
-    const float mm = ReadLayoutFloat(LayoutKeys::kPageCy);
-    const double full = double(mm) * viewport()->logicalDpiY() / 25.4;
-    if (!(full > 0) || !std::isfinite(full) || pixels <= 0)
-        return m_zoom;
-    double zoom = std::clamp(pixels / full * (1 - 1e-6), kMinZoom, kMaxZoom);
-    while (zoom > kMinZoom && SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight > pixels)
-        zoom = std::max(kMinZoom, zoom * (1 - 1e-4));
-    return zoom;
+    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels, [&](double zoom) {
+        return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight;
+    });
 }
 
 void CEtikorView::FitWidth()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/ZoomSteps.h"
+
 #include <QAbstractScrollArea>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CEtikorDoc;
 class QMenu;
@@ -21,8 +24,8 @@ public:
     // The scroll bar's range is an int; a longer document is scrolled in
     // proportion, so every sheet stays reachable.
     static constexpr int kMaxScrollBarRange = 1 << 30;
-    static constexpr double kMinZoom = 0.1;
-    static constexpr double kMaxZoom = 8.0;
+    static constexpr double kMinZoom = ZoomSteps::kMin;
+    static constexpr double kMaxZoom = ZoomSteps::kMax;
 
     explicit CEtikorView(CEtikorDoc* document, QWidget* parent = nullptr);
 
@@ -92,6 +95,9 @@ private:
     // Zoom that makes the sheet's width (or height) this many client pixels.
     [[nodiscard]] double ZoomForWidth(int pixels) const;
     [[nodiscard]] double ZoomForHeight(int pixels) const;
+    // The zoom at which length(zoom), a length of mm millimetres at dpi, is
+    // at most pixels.
+    [[nodiscard]] double ZoomToFit(float mm, int dpi, int pixels, const std::function<int(double zoom)>& length) const;
     void PaintHint(QPainter& painter, const QString& hint) const;
     // Tells ViewStateChanged when the sheet at the top, the count or the zoom moved.
     void NotifyState();

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The zooms 放大 and 缩小 step through, in per cent.
-constexpr int kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 600, 800};
-
 // Of most of the screen, as a page of labels is read best large.
 constexpr double kScreenShare = 0.8;
 
@@ -175,16 +172,5 @@ void CPrintPreviewDlg::ShowZoom(double zoom)
 
 void CPrintPreviewDlg::ZoomBy(int direction)
 {
-    const double percent = m_view->Zoom() * 100;
-    int next = direction > 0 ? kZoomSteps[std::size(kZoomSteps) - 1] : kZoomSteps[0];
-    if (direction > 0) {
-        const auto* step = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent + 0.5);
-        if (step != std::end(kZoomSteps))
-            next = *step;
-    } else {
-        const auto* step = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent - 0.5);
-        if (step != std::begin(kZoomSteps))
-            next = *std::prev(step);
-    }
-    m_view->SetZoom(next / 100.0);
+    m_view->SetZoom(ZoomSteps::Next(m_view->Zoom(), direction));
 }

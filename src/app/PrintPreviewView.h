@@ -3,6 +3,8 @@
 #include "app/PrinterJob.h"
 #include "settings/PrinterCalibration.h"
 
+#include "app/ZoomSteps.h"
+
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QList>
@@ -29,8 +31,8 @@ class CPrintPreviewView : public QAbstractScrollArea
 public:
     enum class PreviewMode { OnePage, TwoPages, AllPages };
     enum class ZoomMode { Custom, FitWidth, FitPage };
-    static constexpr double kMinZoom = 0.1;
-    static constexpr double kMaxZoom = 8.0;
+    static constexpr double kMinZoom = ZoomSteps::kMin;
+    static constexpr double kMaxZoom = ZoomSteps::kMax;
 
     explicit CPrintPreviewView(const QPrinter& printer, QWidget* parent = nullptr);
     ~CPrintPreviewView() override;

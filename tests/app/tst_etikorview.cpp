@@ -47,6 +47,8 @@ private:
     std::unique_ptr<CEtikorDoc> m_doc;
     std::unique_ptr<CEtikorView> m_view;
     void Import(int labels);
+    // A red logo filling 20 mm squares 1 mm inside each label.
+    void UseRedLogo();
 };
 
 void TestEtikorView::init()
@@ -77,6 +79,17 @@ void TestEtikorView::Import(int labels)
     file.write(bytes);
     file.close();
     QVERIFY(m_doc->ImportLabelFile(path).ok());
+}
+
+void TestEtikorView::UseRedLogo()
+{
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    LayoutSettings settings;
+    settings.m_strIDImg = m_dir->filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(settings.m_strIDImg));
+    settings.m_imageRect = LabelRect{1, 1, 20, 20};
+    SaveLayoutSettings(settings);
 }
 
 void TestEtikorView::extentFollowsSheets()
@@ -126,13 +139,7 @@ void TestEtikorView::hugeDocumentStaysReachable()
 
 void TestEtikorView::paintsSlotsAtScreenResolution()
 {
-    QImage logo(4, 4, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    LayoutSettings settings;
-    settings.m_strIDImg = m_dir->filePath(QStringLiteral("logo.png"));
-    QVERIFY(logo.save(settings.m_strIDImg));
-    settings.m_imageRect = LabelRect{1, 1, 20, 20};
-    SaveLayoutSettings(settings);
+    UseRedLogo();
     Import(2);
 
     const QImage shot = m_view->viewport()->grab().toImage();
@@ -221,13 +228,7 @@ void TestEtikorView::zoomPaintsAtScaledResolution_data()
 void TestEtikorView::zoomPaintsAtScaledResolution()
 {
     QFETCH(double, zoom);
-    QImage logo(4, 4, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    LayoutSettings settings;
-    settings.m_strIDImg = m_dir->filePath(QStringLiteral("logo.png"));
-    QVERIFY(logo.save(settings.m_strIDImg));
-    settings.m_imageRect = LabelRect{1, 1, 20, 20};
-    SaveLayoutSettings(settings);
+    UseRedLogo();
     Import(2);
     m_view->resize(900, 700);
     CEtikorView::SetCellOutlinesShown(false);
