@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -147,14 +148,15 @@ std::int64_t CEtikorView::LineStep() const
     const std::int64_t row = SheetMetrics::FromProfile(ZoomedScale(viewport(), m_zoom)).RowPitch();
     if (row <= 0)
         return std::max(1, client / 10);
-    return std::min<std::int64_t>(row, client);
+    // A row taller than half the window moves half a window, so a step
+    // always keeps something of what was in view, and a page moves further.
+    return std::min<std::int64_t>(row, std::max(1, client / 2));
 }
 
 std::int64_t CEtikorView::PageStep() const
 {
     const int client = std::max(1, viewport()->height());
-    const std::int64_t line = LineStep();
-    return 2 * line <= client ? client - line : std::max(1, client / 2);
+    return std::max<std::int64_t>(1, client - LineStep());
 }
 
 void CEtikorView::SetZoom(double zoom, const QPoint& anchor)
@@ -162,13 +164,23 @@ void CEtikorView::SetZoom(double zoom, const QPoint& anchor)
     zoom = std::clamp(std::isfinite(zoom) ? zoom : 1.0, kMinZoom, kMaxZoom);
     if (zoom == m_zoom)
         return;
-    // The point under the anchor, in pixels at 100 %.
-    const double x = (horizontalScrollBar()->value() + anchor.x()) / m_zoom;
-    const double y = (double(ScrollPositionY()) + anchor.y()) / m_zoom;
+    // The point under the anchor: its sheet, and where in that sheet. Each
+    // zoom truncates the sheet height on its own, so the sheet is counted,
+    // not scaled, or a point thousands of sheets down would drift by sheets.
+    const double ratio = zoom / m_zoom;
+    const double x = (horizontalScrollBar()->value() + anchor.x()) * ratio;
+    const std::int64_t y = ScrollPositionY() + anchor.y();
+    const std::int64_t oldHeight = SheetHeight();
     m_zoom = zoom;
+    const std::int64_t newHeight = SheetHeight();
+    std::int64_t target = std::llround(double(y) * ratio);
+    if (oldHeight > 0 && newHeight > 0) {
+        const std::int64_t sheet = y / oldHeight;
+        target = sheet * newHeight + std::llround(double(y - sheet * oldHeight) * ratio);
+    }
     OnPrepareDC();
-    horizontalScrollBar()->setValue(int(std::llround(x * zoom)) - anchor.x());
-    ScrollToY(std::llround(y * zoom) - anchor.y());
+    horizontalScrollBar()->setValue(int(std::llround(x)) - anchor.x());
+    ScrollToY(target - anchor.y());
 }
 
 void CEtikorView::ZoomIn(const QPoint& anchor) { SetZoom(ZoomSteps::Next(m_zoom, 1), anchor); }
@@ -203,7 +215,18 @@ double CEtikorView::ZoomForHeight(int pixels) const
 
 void CEtikorView::FitWidth()
 {
-    SetZoom(ZoomForWidth(viewport()->width()));
+    int width = viewport()->width();
+    // A sheet made taller than the window brings the vertical scroll bar,
+    // which takes its width from the window: fit what will be left.
+    if (!verticalScrollBar()->isVisibleTo(this)) {
+        const double zoom = ZoomForWidth(width);
+        const std::int64_t height = ::ScrollExtentHeight(m_document ? m_document->m_nPages : 0,
+                                                         ReadLayoutFloat(LayoutKeys::kPageCy),
+                                                         ZoomedScale(viewport(), zoom));
+        if (height > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    }
+    SetZoom(ZoomForWidth(width));
     horizontalScrollBar()->setValue(0);
 }
 

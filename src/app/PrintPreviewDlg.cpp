@@ -57,10 +57,15 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     zoomIn->setShortcut(QKeySequence::ZoomIn);
     auto* fitting = new QActionGroup(this);
     fitting->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    m_fitWidth = toolBar->addAction(QStringLiteral("适合宽度"), this,
-                                    [this] { m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitWidth); });
-    m_fitPage = toolBar->addAction(QStringLiteral("适合整页"), this,
-                                   [this] { m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitPage); });
+    // A second click on the fitting button keeps it fitting, and checked.
+    m_fitWidth = toolBar->addAction(QStringLiteral("适合宽度"), this, [this] {
+        m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitWidth);
+        ShowZoom(m_view->Zoom());
+    });
+    m_fitPage = toolBar->addAction(QStringLiteral("适合整页"), this, [this] {
+        m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitPage);
+        ShowZoom(m_view->Zoom());
+    });
     for (QAction* fit : {m_fitWidth, m_fitPage}) {
         fit->setCheckable(true);
         fitting->addAction(fit);

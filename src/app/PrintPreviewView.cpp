@@ -101,10 +101,12 @@ void CPrintPreviewView::ApplyZoom(double zoom, ZoomMode mode)
     if (zoom == m_zoom && mode == m_zoomMode)
         return;
     const bool resized = zoom != m_zoom;
+    const QPointF place = Place();
     m_zoom = zoom;
     m_zoomMode = mode;
+    // What was in the middle stays there, rather than the page's top.
     if (resized)
-        Relayout();
+        MoveTo(place);
     Q_EMIT ZoomChanged(m_zoom);
 }
 
@@ -189,8 +191,8 @@ double CPrintPreviewView::FitZoom(ZoomMode mode) const
     double zoom = kMinZoom;
     if (m_mode == PreviewMode::AllPages && mode == ZoomMode::FitPage) {
         // As large as still shows every page, when they can all be shown.
-        const int count = std::max(1, m_count);
-        for (int columns = 1; columns <= std::min(count, kMaxFitColumns); ++columns)
+        const std::int64_t count = std::max(1, m_count);
+        for (int columns = 1; columns <= std::min<std::int64_t>(count, kMaxFitColumns); ++columns)
             zoom = std::max(zoom, fits(columns, (count + columns - 1) / columns));
     } else {
         const int columns = m_mode == PreviewMode::TwoPages && m_count > 1 ? 2 : 1;
@@ -232,12 +234,38 @@ void CPrintPreviewView::UpdateScrollBars()
     m_scrolling = false;
 }
 
+QPointF CPrintPreviewView::Place() const
+{
+    const Grid grid = Arrange();
+    const QSize view = viewport()->size();
+    return QPointF(grid.Width() > 0 ? (horizontalScrollBar()->value() + view.width() / 2.0) / grid.Width() : 0,
+                   grid.Height() > 0 ? (double(m_top) + view.height() / 2.0) / double(grid.Height()) : 0);
+}
+
+void CPrintPreviewView::MoveTo(const QPointF& place)
+{
+    m_parts.clear();
+    const Grid grid = Arrange();
+    const QSize view = viewport()->size();
+    m_top = std::llround(place.y() * double(grid.Height()) - view.height() / 2.0);
+    UpdateScrollBars();
+    m_scrolling = true;
+    horizontalScrollBar()->setValue(int(std::lround(place.x() * grid.Width() - view.width() / 2.0)));
+    m_scrolling = false;
+    viewport()->update();
+}
+
 void CPrintPreviewView::resizeEvent(QResizeEvent* event)
 {
+    const QPointF place = Place();
     QAbstractScrollArea::resizeEvent(event);
-    if (m_zoomMode != ZoomMode::Custom)
-        ApplyZoom(FitZoom(m_zoomMode), m_zoomMode);
-    Relayout();
+    if (m_zoomMode != ZoomMode::Custom) {
+        if (const double zoom = FitZoom(m_zoomMode); zoom != m_zoom) {
+            m_zoom = zoom;
+            Q_EMIT ZoomChanged(m_zoom);
+        }
+    }
+    MoveTo(place);
 }
 
 void CPrintPreviewView::scrollContentsBy(int, int dy)

@@ -106,6 +106,10 @@ private:
     [[nodiscard]] PrinterCalibration Calibration() const;
     [[nodiscard]] QImage RenderPart(int page, int dpi, const QRect& part) const;
     void Relayout();
+    // Where the middle of the view lies, as a share of the pages' width and
+    // height; MoveTo puts it back there after a zoom or a resize.
+    [[nodiscard]] QPointF Place() const;
+    void MoveTo(const QPointF& place);
     void UpdateScrollBars();
 
     const QPrinter& m_printer;

@@ -35,7 +35,7 @@ public:
     {
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text().trimmed() : QString();
-        if (!typed.isEmpty() && !s_openSuffix.isEmpty()) {
+        if (!typed.isEmpty() && !s_openSuffix.isEmpty() && !typed.startsWith(QLatin1Char('~'))) {
             const QString path = directory().absoluteFilePath(typed);
             if (WithDefaultSuffix(path, s_openSuffix) != path)
                 edit->setText(typed + QLatin1Char('.') + s_openSuffix);
@@ -137,7 +137,9 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix)
     if (path.isEmpty() || suffix.isEmpty())
         return path;
     const QFileInfo file(path);
-    if (file.exists() || !file.suffix().isEmpty() || file.fileName().isEmpty())
+    // "forty." and "~/forty" are the user's own spelling: left as typed.
+    if (file.exists() || !file.suffix().isEmpty() || file.fileName().isEmpty() || path.endsWith(QLatin1Char('.'))
+        || path.startsWith(QLatin1Char('~')))
         return path;
     return path + QLatin1Char('.') + suffix;
 }

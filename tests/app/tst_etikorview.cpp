@@ -35,6 +35,8 @@ private Q_SLOTS:
     void zoomPaintsAtScaledResolution_data();
     void zoomPaintsAtScaledResolution();
     void fitWidthAndPage();
+    void fitWidthLeavesRoomForScrollBar();
+    void zoomKeepsThePlaceFarDown();
     void pagingOnHugeDocument_data();
     void pagingOnHugeDocument();
     void wheelStepsByLabelRow();
@@ -208,13 +210,18 @@ void TestEtikorView::zoomScalesAroundAnchor()
     const double afterX = horizontal->value() + anchor.x();
     if (horizontal->value() > 0 && horizontal->value() < horizontal->maximum())
         QVERIFY2(qAbs(afterX - pointX * expected) <= 1, qPrintable(QString::number(afterX)));
+    // Down the page: the same sheet, and the same spot in it.
+    const qint64 sheetHeight = Pixels(215.0f, dpi, 1);
+    const qint64 sheet = qint64(pointY) / sheetHeight;
+    const double spot = (pointY - double(sheet * sheetHeight)) * expected;
     const double afterY = double(m_view->ScrollPositionY()) + anchor.y();
     if (m_view->ScrollPositionY() > 0 && m_view->ScrollPositionY() < m_view->verticalScrollBar()->maximum())
-        QVERIFY2(qAbs(afterY - pointY * expected) <= 1, qPrintable(QString::number(afterY)));
+        QVERIFY2(qAbs(afterY - (double(sheet * Pixels(215.0f, dpi, expected)) + spot)) <= 1,
+                 qPrintable(QString::number(afterY)));
 
-    // Back at 100 %, exactly where it was.
+    // Back at 100 %, where it was, to within what the zoom could resolve.
     m_view->SetZoom(1.0, anchor);
-    QVERIFY(qAbs(m_view->ScrollPositionY() - 3000) <= 1);
+    QVERIFY(qAbs(m_view->ScrollPositionY() - 3000) <= qCeil(1 / expected) + 1);
 }
 
 void TestEtikorView::zoomPaintsAtScaledResolution_data()
@@ -257,6 +264,8 @@ void TestEtikorView::fitWidthAndPage()
 {
     Import(40); // three sheets
     m_view->resize(500, 420);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->GoToSheet(1);
     m_view->FitWidth();
     QVERIFY(m_view->ScrollExtentWidth() <= m_view->viewport()->width());
@@ -295,6 +304,9 @@ void TestEtikorView::pagingOnHugeDocument_data()
     QTest::newRow("800%: last") << 8.0 << "E" << qint64(199999) << "top";
     QTest::newRow("800%: last, back one") << 8.0 << "EP" << qint64(199998) << "top";
     QTest::newRow("800%: far on") << 8.0 << "NNNNN" << qint64(5) << "top";
+    // A row taller than half the window: a step is half the window, a page more.
+    QTest::newRow("800%: a label row") << 8.0 << "Nj" << qint64(1) << "line";
+    QTest::newRow("800%: a screen less a line") << 8.0 << "Nd" << qint64(1) << "page";
 }
 
 void TestEtikorView::pagingOnHugeDocument()
@@ -322,8 +334,9 @@ void TestEtikorView::pagingOnHugeDocument()
     }
     const int dpi = m_view->viewport()->logicalDpiY();
     const qint64 sheetHeight = Pixels(215.0f, dpi, zoom);
-    const qint64 row = Pixels(1.0f, dpi, zoom) + Pixels(25.0f, dpi, zoom);
-    const qint64 below = position == "page" ? m_view->viewport()->height() - row : position == "line" ? row : 0;
+    const qint64 client = m_view->viewport()->height();
+    const qint64 row = std::min<qint64>(Pixels(1.0f, dpi, zoom) + Pixels(25.0f, dpi, zoom), client / 2);
+    const qint64 below = position == "page" ? client - row : position == "line" ? row : 0;
     QCOMPARE(m_view->CurrentSheet(), sheet);
     QCOMPARE(m_view->ScrollPositionY(), sheet * sheetHeight + below);
     QCOMPARE(m_view->PageText(), QStringLiteral("第 %1 / 200000 页").arg(sheet + 1));
@@ -420,6 +433,38 @@ void TestEtikorView::hintWhenTextRectEmpty()
     QCOMPARE(QColor(plain.pixel(plain.width() / 2, y)), QColor(Qt::white));
     QVERIFY(QColor(withHint.pixel(withHint.width() / 2, y)) != QColor(Qt::white));
     CEtikorView::SetCellOutlinesShown(true);
+}
+
+void TestEtikorView::fitWidthLeavesRoomForScrollBar()
+{
+    Import(3); // one sheet
+    m_view->resize(700, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->FitPage();
+    QCoreApplication::processEvents();
+    QVERIFY(!m_view->verticalScrollBar()->isVisible());
+    // Fitted to the width, the sheet is taller than the window: the scroll
+    // bar that comes must not push the sheet past the right edge.
+    m_view->FitWidth();
+    QCoreApplication::processEvents();
+    QVERIFY(m_view->verticalScrollBar()->isVisible());
+    QVERIFY(m_view->ScrollExtentWidth() <= m_view->viewport()->width());
+    QVERIFY(!m_view->horizontalScrollBar()->isVisible());
+}
+
+void TestEtikorView::zoomKeepsThePlaceFarDown()
+{
+    m_doc->m_nPages = 5000;
+    m_view->OnPrepareDC();
+    const int dpi = m_view->viewport()->logicalDpiY();
+    m_view->ScrollToY(qint64(3000) * Pixels(215.0f, dpi, 1) + 100);
+    const QPoint anchor(20, 40);
+    m_view->SetZoom(8.0, anchor);
+    // The same spot of the same sheet under the anchor, however far down.
+    QCOMPARE(m_view->ScrollPositionY() + anchor.y(), qint64(3000) * Pixels(215.0f, dpi, 8) + 140 * 8);
+    m_view->SetZoom(1.0, anchor);
+    QCOMPARE(m_view->ScrollPositionY(), qint64(3000) * Pixels(215.0f, dpi, 1) + 100);
 }
 
 QTEST_MAIN(TestEtikorView)

@@ -1019,6 +1019,8 @@ void TestMainFrame::typedNameWithoutExtensionGetsEtk_data()
                                                << "forty";
     QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"}
                                                   << "forty.txt" << "";
+    QTest::newRow("open: a trailing dot kept") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty."
+                                               << "";
     QTest::newRow("import: forty is forty.etk") << CommandId::ImportLabels << QStringList{"forty.etk"} << "forty"
                                                 << "forty.etk";
     QTest::newRow("import: forty itself exists") << CommandId::ImportLabels << QStringList{"forty", "forty.etk"}
