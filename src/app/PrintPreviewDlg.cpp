@@ -44,6 +44,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     m_last = toolBar->addAction(QStringLiteral("末页"), this, [this] { m_view->SetCurrentPage(m_view->PageCount()); });
     m_previous->setShortcut(QKeySequence::MoveToPreviousPage);
     m_next->setShortcut(QKeySequence::MoveToNextPage);
+    // As in the document view: Ctrl+Home and Ctrl+End for the first and last.
+    m_first->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     toolBar->addSeparator();
 
     QAction* zoomOut = toolBar->addAction(QStringLiteral("缩小"), this, [this] { ZoomBy(-1); });
@@ -54,7 +57,11 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     m_zoomBox->setKeyboardTracking(false);
     toolBar->addWidget(m_zoomBox);
     QAction* zoomIn = toolBar->addAction(QStringLiteral("放大"), this, [this] { ZoomBy(1); });
-    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    auto* actualSize = new QAction(this);
+    actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actualSize, &QAction::triggered, this, [this] { m_view->SetZoom(1.0); });
+    addAction(actualSize);
     auto* fitting = new QActionGroup(this);
     fitting->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     // A second click on the fitting button keeps it fitting, and checked.
@@ -143,8 +150,20 @@ void CPrintPreviewDlg::Print()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
+    // Qt's dialog sets the printer as the user picks one, and a cancel does
+    // not undo it: the pages shown would mix two printers' calibration.
+    const QString name = m_printer.printerName();
+    const QPrinter::OutputFormat format = m_printer.outputFormat();
+    const QString file = m_printer.outputFileName();
+    const QPageLayout layout = m_printer.pageLayout();
+    if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted) {
+        m_printer.setOutputFormat(format);
+        m_printer.setPrinterName(name);
+        m_printer.setOutputFileName(file);
+        m_printer.setPageLayout(layout);
+        m_view->Refresh();
         return;
+    }
     Q_EMIT PrintRequested(&m_printer);
     accept();
 }

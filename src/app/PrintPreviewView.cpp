@@ -64,8 +64,19 @@ void CPrintPreviewView::SetPages(int count, PaintPage paint, std::optional<Print
         m_current = current;
         Q_EMIT CurrentPageChanged(m_current);
     }
+    // Two pages side by side, or every page, fit differently with another count.
+    if (m_zoomMode != ZoomMode::Custom)
+        ApplyZoom(FitZoom(m_zoomMode), m_zoomMode);
     UpdateScrollBars();
     viewport()->update();
+}
+
+void CPrintPreviewView::Refresh()
+{
+    m_parts.clear();
+    if (m_zoomMode != ZoomMode::Custom)
+        ApplyZoom(FitZoom(m_zoomMode), m_zoomMode);
+    Relayout();
 }
 
 void CPrintPreviewView::SetCurrentPage(int page)
@@ -101,9 +112,12 @@ void CPrintPreviewView::ApplyZoom(double zoom, ZoomMode mode)
     if (zoom == m_zoom && mode == m_zoomMode)
         return;
     const bool resized = zoom != m_zoom;
-    const QPointF place = Place();
+    const Place place = TopOfView();
     m_zoom = zoom;
     m_zoomMode = mode;
+    // Fitting the width with the scroll bar coming and going would refit
+    // for ever; the bar stays while the width is fitted.
+    setVerticalScrollBarPolicy(mode == ZoomMode::FitWidth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     // What was in the middle stays there, rather than the page's top.
     if (resized)
         MoveTo(place);
@@ -218,6 +232,9 @@ void CPrintPreviewView::UpdateScrollBars()
 {
     const Grid grid = Arrange();
     const QSize view = viewport()->size();
+    m_shownColumns = grid.columns;
+    m_shownRowStep = std::max(1, grid.RowStep());
+    m_shownWidth = std::max(1, grid.Width());
     const std::int64_t maxTop = std::max<std::int64_t>(0, grid.Height() - view.height());
     m_unit = int(std::max<std::int64_t>(1, (maxTop + kMaxScrollValue - 1) / kMaxScrollValue));
     m_top = std::clamp<std::int64_t>(m_top, 0, maxTop);
@@ -234,30 +251,38 @@ void CPrintPreviewView::UpdateScrollBars()
     m_scrolling = false;
 }
 
-QPointF CPrintPreviewView::Place() const
+CPrintPreviewView::Place CPrintPreviewView::TopOfView() const
 {
-    const Grid grid = Arrange();
-    const QSize view = viewport()->size();
-    return QPointF(grid.Width() > 0 ? (horizontalScrollBar()->value() + view.width() / 2.0) / grid.Width() : 0,
-                   grid.Height() > 0 ? (double(m_top) + view.height() / 2.0) / double(grid.Height()) : 0);
+    if (m_shownRowStep <= 0)
+        return {}; // the top of the first page
+    // Rows counted with the gap above each, so the very top stays the top.
+    const double top = double(m_top);
+    const std::int64_t row = std::max<std::int64_t>(0, m_top / m_shownRowStep);
+    Place place;
+    place.page = row * m_shownColumns;
+    place.down = (top - double(row * m_shownRowStep)) / m_shownRowStep;
+    place.across = double(horizontalScrollBar()->value()) / m_shownWidth;
+    return place;
 }
 
-void CPrintPreviewView::MoveTo(const QPointF& place)
+void CPrintPreviewView::MoveTo(const Place& place)
 {
     m_parts.clear();
     const Grid grid = Arrange();
-    const QSize view = viewport()->size();
-    m_top = std::llround(place.y() * double(grid.Height()) - view.height() / 2.0);
+    const std::int64_t row = place.page / grid.columns;
+    m_top = std::llround(double(row * grid.RowStep()) + place.down * grid.RowStep());
     UpdateScrollBars();
     m_scrolling = true;
-    horizontalScrollBar()->setValue(int(std::lround(place.x() * grid.Width() - view.width() / 2.0)));
+    horizontalScrollBar()->setValue(int(std::lround(place.across * grid.Width())));
     m_scrolling = false;
+    UpdateCurrentPage();
     viewport()->update();
 }
 
 void CPrintPreviewView::resizeEvent(QResizeEvent* event)
 {
-    const QPointF place = Place();
+    // Taken from the layout on screen: the viewport has its new size already.
+    const Place place = TopOfView();
     QAbstractScrollArea::resizeEvent(event);
     if (m_zoomMode != ZoomMode::Custom) {
         if (const double zoom = FitZoom(m_zoomMode); zoom != m_zoom) {
@@ -278,8 +303,15 @@ void CPrintPreviewView::scrollContentsBy(int, int dy)
     const Grid grid = Arrange();
     m_top = vertical->value() == vertical->maximum() ? std::max<std::int64_t>(0, grid.Height() - viewport()->height())
                                                      : std::int64_t(vertical->value()) * m_unit;
-    // The current page: the first of the row most of whose top half is in view.
-    const std::int64_t row = std::min(grid.rows - 1, (m_top + grid.RowStep() / 2) / grid.RowStep());
+    UpdateCurrentPage();
+}
+
+void CPrintPreviewView::UpdateCurrentPage()
+{
+    // The first page of the row most of whose top half is in view.
+    const Grid grid = Arrange();
+    const std::int64_t row =
+        std::clamp<std::int64_t>((m_top + grid.RowStep() / 2) / grid.RowStep(), 0, std::max<std::int64_t>(0, grid.rows - 1));
     const int page = int(std::clamp<std::int64_t>(row * grid.columns + 1, 1, std::max(1, m_count)));
     if (page != m_current) {
         m_current = page;
@@ -293,9 +325,12 @@ void CPrintPreviewView::wheelEvent(QWheelEvent* event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    const int steps = event->angleDelta().y();
-    if (steps != 0)
-        SetZoom(m_zoom * (steps > 0 ? 1.25 : 0.8));
+    // Whole notches, on the steps the buttons use; fine wheels send parts.
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    for (int i = 0; i < std::abs(notches); ++i)
+        SetZoom(ZoomSteps::Next(m_zoom, notches > 0 ? 1 : -1));
     event->accept();
 }
 

@@ -63,6 +63,9 @@ public:
     [[nodiscard]] int DpiAt(double zoom) const;
     // A whole page as the view paints it at a zoom: white paper, the page on it.
     [[nodiscard]] QImage RenderPage(int page, double zoom) const;
+    // Paints every page afresh, as the printer now is (another printer or
+    // paper chosen in the print dialog).
+    void Refresh();
     // How many times a page has been painted since the view was made.
     [[nodiscard]] int PaintedPages() const { return m_painted; }
     // The pages the last paint showed, in order.
@@ -106,10 +109,20 @@ private:
     [[nodiscard]] PrinterCalibration Calibration() const;
     [[nodiscard]] QImage RenderPart(int page, int dpi, const QRect& part) const;
     void Relayout();
-    // Where the middle of the view lies, as a share of the pages' width and
-    // height; MoveTo puts it back there after a zoom or a resize.
-    [[nodiscard]] QPointF Place() const;
-    void MoveTo(const QPointF& place);
+    // What lies at the top of the view, as the view last laid the pages
+    // out: the first page of its row, how far down that row, and how far
+    // across the pages. MoveTo puts it back there after a zoom or a resize,
+    // whatever the new columns.
+    struct Place
+    {
+        std::int64_t page = 0; // from 0
+        double down = 0;       // a share of the row
+        double across = 0;     // a share of the rows' width
+    };
+    [[nodiscard]] Place TopOfView() const;
+    void MoveTo(const Place& place);
+    // The current page from the scroll position, told when it changes.
+    void UpdateCurrentPage();
     void UpdateScrollBars();
 
     const QPrinter& m_printer;
@@ -124,6 +137,11 @@ private:
     // an int. The vertical scroll bar counts in steps of m_unit pixels.
     std::int64_t m_top = 0;
     int m_unit = 1;
+    // The layout last put on screen, which a resize has not yet changed.
+    int m_shownColumns = 1;
+    int m_shownRowStep = 0; // 0: nothing laid out yet
+    int m_shownWidth = 1;
+    int m_wheelRemainder = 0; // eighths of a degree not yet a whole notch
     bool m_scrolling = false;
     std::vector<Part> m_parts;
     int m_painted = 0;

@@ -50,7 +50,8 @@ void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t s
     const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX() * zoom, device->logicalDpiY() * zoom);
     const int sheetWidth = ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
     const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
-    const std::int64_t sheets = doc.m_nPages;
+    // A document without labels still shows the one blank sheet it prints.
+    const std::int64_t sheets = std::max<std::int64_t>(1, doc.m_nPages);
     const std::int64_t sheetHeight = metrics.sheetHeight;
     const int right = sheetWidth - scrollX; // the first pixel right of the sheets
 
@@ -73,9 +74,11 @@ void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t s
     // From the sheet above the first in view: its band reaches into the view.
     const std::int64_t first = std::max<std::int64_t>(0, scrollY / sheetHeight - 1);
     if (outlines) {
+        // The sheets whose labels the painter draws: those in view and the one below.
         painter.setPen(QPen(kCellOutlineColor, 0));
         painter.setBrush(Qt::NoBrush);
-        for (std::int64_t s = first; s < sheets && s * sheetHeight - scrollY < client.height(); ++s)
+        const SheetRange range = ChooseScreenSheets(scrollY, client.height(), int(sheetHeight));
+        for (std::int64_t s = range.first; s < range.first + range.count && s < sheets; ++s)
             PaintCells(painter, doc, metrics, -scrollX, s * sheetHeight - scrollY, client);
     }
     // The edges over the cells' outlines.
@@ -86,10 +89,10 @@ void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t s
         const int visibleRight = std::min(right, client.width());
         if (visibleRight > 0) {
             // The sheet's right edge, and the band over its boundary with the next.
-            if (right <= client.width())
-                painter.fillRect(QRect(right - 1, int(std::max<std::int64_t>(0, top)), 1,
-                                       int(std::min<std::int64_t>(sheetHeight, client.height()))),
-                                 kSheetEdgeColor);
+            const std::int64_t edgeTop = std::max<std::int64_t>(0, top);
+            const std::int64_t edgeBottom = std::min<std::int64_t>(top + sheetHeight, client.height());
+            if (right <= client.width() && edgeBottom > edgeTop)
+                painter.fillRect(QRect(right - 1, int(edgeTop), 1, int(edgeBottom - edgeTop)), kSheetEdgeColor);
             if (s + 1 < sheets)
                 painter.fillRect(QRect(0, int(top + sheetHeight - kSheetGapPixels / 2), visibleRight, kSheetGapPixels),
                                  kDeskColor);

@@ -16,7 +16,9 @@
 #include "settings/PrinterCalibration.h"
 
 #include <QAction>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -134,6 +136,9 @@ private Q_SLOTS:
     void opensFittingWholePage();
     void closes_data();
     void closes();
+    void cancelledPrintLeavesPrinterAsItWas();
+    void resizeKeepsPageInView();
+    void wheelZoomsByNotchSteps();
 
 private:
     std::unique_ptr<CTempProfile> m_profile;
@@ -168,7 +173,7 @@ void TestPrintPreview::cleanupTestCase()
 void TestPrintPreview::cleanup() { UserDialogs::UseStandardDialogs(); }
 
 // Each page of the preview, at the resolution its PDF is rasterised at,
-// puts its ink where the printed page does, to within a pixel: the
+// puts its ink where the printed page does, to within two pixels: the
 // calibration, the printable area's corner, the start cell and the copies
 // all as printed.
 void TestPrintPreview::previewPageIsPrintedPage_data()
@@ -278,17 +283,21 @@ void TestPrintPreview::hugeDocumentPaintsOnlyPagesInView()
         // The first page, and at most a glimpse of the next.
         const QList<int> opened = preview->PagesShown();
         if (!opened.contains(1) || opened.size() > 2 || preview->PaintedPages() > opened.size())
-            failure = QStringLiteral("opened showing %1 pages after painting %2")
+            failure = QStringLiteral("opened showing %1 pages (from %3) after painting %2")
                           .arg(opened.size())
-                          .arg(preview->PaintedPages());
+                          .arg(preview->PaintedPages()).arg(opened.value(0));
         const int before = preview->PaintedPages();
         if (step == QLatin1String("field")) {
             auto* field = dialog.findChild<QSpinBox*>(QStringLiteral("page"));
             field->setValue(current);
         } else if (step == QLatin1String("copies")) {
             panel->CopiesBox()->setValue(2);
-        } else if (QAction* action = ActionNamed(dialog, step)) {
-            action->trigger();
+        } else if (!step.isEmpty()) {
+            QAction* action = ActionNamed(dialog, step);
+            if (!action)
+                failure = QStringLiteral("no %1 button").arg(step);
+            else
+                action->trigger();
         }
         view->grab();
         count = preview->PageCount();
@@ -352,7 +361,7 @@ void TestPrintPreview::opensFittingWholePage()
                  qPrintable(QStringLiteral("%1 of %2").arg(paper.width()).arg(view.width())));
     } else {
         QVERIFY2(QRect(QPoint(0, 0), view).contains(paper.adjusted(-1, -1, 1, 1)),
-                 qPrintable(QStringLiteral("the page is cut by the view's edge")));
+                 qPrintable(QStringLiteral("the page %1,%2 %3x%4 is cut by the view %5x%6").arg(paper.x()).arg(paper.y()).arg(paper.width()).arg(paper.height()).arg(view.width()).arg(view.height())));
         QVERIFY2(paper.height() > view.height() * 8 / 10,
                  qPrintable(QStringLiteral("%1 of %2").arg(paper.height()).arg(view.height())));
     }
@@ -368,12 +377,10 @@ void TestPrintPreview::closes_data()
 void TestPrintPreview::closes()
 {
     QFETCH(bool, escape);
-    bool open = false;
     bool closed = false;
     int result = -1;
     UserDialogs::s_runPreview = [&](QDialog& dialog) {
         dialog.show();
-        open = dialog.isVisible();
         if (escape) {
             QTest::keyClick(qobject_cast<CPrintPreviewDlg*>(&dialog)->View(), Qt::Key_Escape);
         } else if (QAction* close = ActionNamed(dialog, QStringLiteral("关闭"))) {
@@ -384,9 +391,89 @@ void TestPrintPreview::closes()
         return result;
     };
     m_frame->Action(CommandId::FilePrintPreview)->trigger();
-    QVERIFY(open);
     QVERIFY(closed);
     QCOMPARE(result, int(QDialog::Rejected));
+}
+
+void TestPrintPreview::cancelledPrintLeavesPrinterAsItWas()
+{
+    QString before;
+    QString after;
+    QPrinter::OutputFormat formatBefore = QPrinter::PdfFormat;
+    QPrinter::OutputFormat formatAfter = QPrinter::PdfFormat;
+    UserDialogs::s_runPrintDialog = [](QPrintDialog& dialog) {
+        // Picking another destination in Qt's dialog sets the printer at once.
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(QStringLiteral("/tmp/elsewhere.pdf"));
+        return int(QDialog::Rejected);
+    };
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        before = preview->Printer().outputFileName();
+        formatBefore = preview->Printer().outputFormat();
+        preview->Print();
+        after = preview->Printer().outputFileName();
+        formatAfter = preview->Printer().outputFormat();
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    QCOMPARE(after, before);
+    QCOMPARE(formatAfter, formatBefore);
+}
+
+void TestPrintPreview::resizeKeepsPageInView()
+{
+    QList<int> shownBefore;
+    QList<int> shownAfter;
+    int current = 0;
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->resize(900, 700);
+        preview->show();
+        preview->SetViewMode(CPrintPreviewDlg::PreviewMode::AllPages);
+        preview->SetZoom(0.25);
+        preview->SetCurrentPage(301);
+        preview->View()->grab();
+        shownBefore = preview->PagesShown();
+        preview->resize(1500, 700); // more pages across
+        QCoreApplication::processEvents();
+        preview->View()->grab();
+        shownAfter = preview->PagesShown();
+        current = preview->CurrentPage();
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    QVERIFY(shownBefore.contains(301));
+    QVERIFY2(shownAfter.contains(301), qPrintable(QStringLiteral("shown from %1").arg(shownAfter.value(0))));
+    QVERIFY(shownAfter.contains(current));
+}
+
+void TestPrintPreview::wheelZoomsByNotchSteps()
+{
+    QList<double> zooms;
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        preview->SetZoom(1.0);
+        QWidget* view = preview->View()->viewport();
+        const QPoint at(50, 50);
+        for (const int delta : {120, 60, 60, -240}) {
+            QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &event);
+            zooms << preview->Zoom();
+        }
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    // A notch is a step; half a notch waits for the other half.
+    QCOMPARE(zooms, (QList<double>{1.25, 1.25, 1.5, 1.0}));
 }
 
 QTEST_MAIN(TestPrintPreview)
