@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -179,7 +180,7 @@ void CEtikorView::SetZoom(double zoom, const QPoint& anchor)
         target = sheet * newHeight + std::llround(double(y - sheet * oldHeight) * ratio);
     }
     OnPrepareDC();
-    horizontalScrollBar()->setValue(int(std::llround(x)) - anchor.x());
+    horizontalScrollBar()->setValue(int(std::clamp<double>(std::round(x) - anchor.x(), 0, INT_MAX)));
     ScrollToY(target - anchor.y());
 }
 

@@ -13,9 +13,22 @@ namespace ScreenAids {
 
 namespace {
 
+// Fills the part of [left, right) × [top, bottom) inside the client area;
+// lengths from absurd settings reach far beyond any int.
+void Fill(QPainter& painter, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+          const QSize& client, const QColor& colour)
+{
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, client.width());
+    bottom = std::min<std::int64_t>(bottom, client.height());
+    if (right > left && bottom > top)
+        painter.fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)), colour);
+}
+
 // Draws the outlines of the cells of one sheet whose top lies at sheetTop,
 // only the rows that reach into the client area.
-void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& metrics, int originX,
+void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& metrics, std::int64_t originX,
                 std::int64_t sheetTop, const QSize& client)
 {
     const std::int64_t rowPitch = metrics.RowPitch();
@@ -23,7 +36,7 @@ void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& me
     if (rowPitch <= 0 || columnPitch <= 0 || metrics.labelWidth <= 0 || metrics.labelHeight <= 0)
         return;
     const std::int64_t gridTop = sheetTop + metrics.yOffset;
-    const std::int64_t gridLeft = std::int64_t(originX) + metrics.xOffset;
+    const std::int64_t gridLeft = originX + metrics.xOffset;
     const std::int64_t firstRow = std::max<std::int64_t>(0, (0 - gridTop - metrics.labelHeight) / rowPitch);
     const std::int64_t firstColumn = std::max<std::int64_t>(0, (0 - gridLeft - metrics.labelWidth) / columnPitch);
     for (std::int64_t j = firstRow; j < doc.m_nRows; ++j) {
@@ -34,7 +47,13 @@ void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& me
             const std::int64_t x = gridLeft + k * columnPitch;
             if (x >= client.width())
                 break;
-            painter.drawRect(QRect(int(x), int(y), metrics.labelWidth, metrics.labelHeight).adjusted(0, 0, -1, -1));
+            // Cut a pixel beyond the client area, so no cut edge shows.
+            const std::int64_t left = std::max<std::int64_t>(x, -1);
+            const std::int64_t top = std::max<std::int64_t>(y, -1);
+            const std::int64_t right = std::min<std::int64_t>(x + metrics.labelWidth - 1, client.width() + 1);
+            const std::int64_t bottom = std::min<std::int64_t>(y + metrics.labelHeight - 1, client.height() + 1);
+            if (right >= left && bottom >= top)
+                painter.drawRect(QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))));
         }
     }
 }
@@ -48,54 +67,45 @@ void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t s
     if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0 || !(zoom > 0))
         return;
     const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX() * zoom, device->logicalDpiY() * zoom);
-    const int sheetWidth = ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
+    const std::int64_t sheetWidth = ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
     const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
     // A document without labels still shows the one blank sheet it prints.
     const std::int64_t sheets = std::max<std::int64_t>(1, doc.m_nPages);
-    const std::int64_t sheetHeight = metrics.sheetHeight;
-    const int right = sheetWidth - scrollX; // the first pixel right of the sheets
+    const std::int64_t sheetHeight = std::max(0, metrics.sheetHeight);
+    const std::int64_t right = sheetWidth - scrollX; // the first pixel right of the sheets
+    const std::int64_t farRight = std::int64_t(client.width()) + 1;
+    const std::int64_t farBottom = std::int64_t(client.height()) + 1;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Beside the sheets, and below the last.
-    if (right < client.width())
-        painter.fillRect(QRect(std::max(0, right), 0, client.width() - std::max(0, right), client.height()),
-                         kDeskColor);
-    const std::int64_t bottom = sheets * sheetHeight - scrollY;
-    if (bottom < client.height())
-        painter.fillRect(QRect(0, int(std::max<std::int64_t>(0, bottom)), client.width(),
-                               client.height() - int(std::max<std::int64_t>(0, bottom))),
-                         kDeskColor);
-    if (sheets <= 0 || sheetHeight <= 0) {
+    Fill(painter, right, 0, farRight, farBottom, client, kDeskColor);
+    Fill(painter, 0, sheets * sheetHeight - scrollY, farRight, farBottom, client, kDeskColor);
+    if (sheetHeight <= 0) {
         painter.restore();
         return;
     }
 
-    // From the sheet above the first in view: its band reaches into the view.
-    const std::int64_t first = std::max<std::int64_t>(0, scrollY / sheetHeight - 1);
     if (outlines) {
         // The sheets whose labels the painter draws: those in view and the one below.
         painter.setPen(QPen(kCellOutlineColor, 0));
         painter.setBrush(Qt::NoBrush);
         const SheetRange range = ChooseScreenSheets(scrollY, client.height(), int(sheetHeight));
         for (std::int64_t s = range.first; s < range.first + range.count && s < sheets; ++s)
-            PaintCells(painter, doc, metrics, -scrollX, s * sheetHeight - scrollY, client);
+            PaintCells(painter, doc, metrics, -std::int64_t(scrollX), s * sheetHeight - scrollY, client);
     }
-    // The edges over the cells' outlines.
-    for (std::int64_t s = first; s < sheets; ++s) {
+    // The edges over the cells' outlines, from the sheet above the first in
+    // view: its band reaches into the view.
+    for (std::int64_t s = std::max<std::int64_t>(0, scrollY / sheetHeight - 1); s < sheets; ++s) {
         const std::int64_t top = s * sheetHeight - scrollY;
         if (top >= client.height())
             break;
-        const int visibleRight = std::min(right, client.width());
-        if (visibleRight > 0) {
-            // The sheet's right edge, and the band over its boundary with the next.
-            const std::int64_t edgeTop = std::max<std::int64_t>(0, top);
-            const std::int64_t edgeBottom = std::min<std::int64_t>(top + sheetHeight, client.height());
-            if (right <= client.width() && edgeBottom > edgeTop)
-                painter.fillRect(QRect(right - 1, int(edgeTop), 1, int(edgeBottom - edgeTop)), kSheetEdgeColor);
-            if (s + 1 < sheets)
-                painter.fillRect(QRect(0, int(top + sheetHeight - kSheetGapPixels / 2), visibleRight, kSheetGapPixels),
-                                 kDeskColor);
+        // The sheet's right edge, and the band over its boundary with the next.
+        Fill(painter, right - 1, top, right, top + sheetHeight, client, kSheetEdgeColor);
+        if (s + 1 < sheets) {
+            const std::int64_t boundary = top + sheetHeight;
+            Fill(painter, 0, boundary - kSheetGapPixels / 2, std::min(right, farRight),
+                 boundary - kSheetGapPixels / 2 + kSheetGapPixels, client, kDeskColor);
         }
     }
     painter.restore();
