@@ -102,26 +102,30 @@ int main(int argc, char* argv[])
     // have been read.
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    QtMessageHandler previousHandler = nullptr;
-    if (noDisplay) {
+    if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        previousHandler = qInstallMessageHandler(HoldQtMessages);
-    }
+    // Held until it is known whether a window opens: printing and
+    // registering from the command line say on standard error only what
+    // they mean to, as the commands for scripts do; without a display a
+    // refusal is the only thing said.
+    const QtMessageHandler previousHandler = qInstallMessageHandler(HoldQtMessages);
 
     QApplication app(argc, argv);
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1));
-    if (noDisplay) {
-        if (commandLine.ShowsWindow()) {
-            std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
-                       "不需要窗口的命令见 etikor --help。\n",
-                       stderr);
-            return 1;
-        }
+    if (noDisplay && commandLine.ShowsWindow()) {
+        std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
+                   "不需要窗口的命令见 etikor --help。\n",
+                   stderr);
+        return 1;
+    }
+    if (commandLine.ShowsWindow()) {
         qInstallMessageHandler(previousHandler);
         for (const auto& [type, text] : std::as_const(g_heldMessages))
             qt_message_output(type, QMessageLogContext(), text);
-        g_heldMessages.clear();
+    } else {
+        qInstallMessageHandler(DropQtMessages);
     }
+    g_heldMessages.clear();
 
     CEtikorApp etikor;
     if (!etikor.InitInstance(commandLine))

@@ -60,9 +60,9 @@ void CPrintController::UseSheetPaper(QPrinter& printer)
     // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
     printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
-    // The origin is the printable area's corner: the margins are the least
-    // this printer needs. Qt keeps larger margins from an earlier printer
-    // or paper, which would shift every label on another printer.
+    // The margins only cut what is painted, so they are the least this
+    // printer needs. Qt keeps larger margins from an earlier printer or
+    // paper, which would cut labels this printer can print.
     const QPageLayout layout = printer.pageLayout();
     printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
@@ -173,6 +173,8 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
         auto sheets = std::make_shared<const CSheetPainter>(document, plan);
         dialog.SetPages(PageCount(document, plan),
                         [sheets](QPainter& painter, int page) { sheets->PaintSheet(painter, page - 1); });
+        dialog.SetCellsOutside(
+            [sheets](int page, int dpi, const QRectF& area) { return sheets->CellsOutside(page - 1, dpi, area); });
     };
     showPlan(m_plan);
     connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, showPlan](const SheetPlan& plan) {

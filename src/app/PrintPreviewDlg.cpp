@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -25,7 +26,7 @@ constexpr double kScreenShare = 0.8;
 
 CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     : QDialog(parent), m_printer(printer), m_view(new CPrintPreviewView(printer, this)), m_panelBar(new QToolBar(this)),
-      m_pageBox(new QSpinBox(this)), m_zoomBox(new QSpinBox(this))
+      m_status(new QLabel(this)), m_pageBox(new QSpinBox(this)), m_zoomBox(new QSpinBox(this))
 {
     setWindowTitle(QStringLiteral("打印预览"));
     auto* toolBar = new QToolBar(this);
@@ -102,6 +103,11 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     layout->addWidget(toolBar);
     layout->addWidget(m_panelBar);
     layout->addWidget(m_view, 1);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    m_status->setContentsMargins(8, 4, 8, 4);
+    m_status->setVisible(false);
+    layout->addWidget(m_status);
 
     connect(m_pageBox, &QSpinBox::valueChanged, m_view, &CPrintPreviewView::SetCurrentPage);
     connect(m_view, &CPrintPreviewView::CurrentPageChanged, this, &CPrintPreviewDlg::ShowPage);
@@ -124,6 +130,26 @@ void CPrintPreviewDlg::SetPages(int count, PaintPage paint, std::optional<Printe
 {
     m_view->SetPages(count, std::move(paint), calibration);
     ShowPage(m_view->CurrentPage());
+    ShowStatus();
+}
+
+void CPrintPreviewDlg::SetCellsOutside(PageCellsOutside cells)
+{
+    m_view->SetCellsOutside(std::move(cells));
+    ShowStatus();
+}
+
+QString CPrintPreviewDlg::StatusText() const { return m_status->isHidden() ? QString() : m_status->text(); }
+
+void CPrintPreviewDlg::ShowStatus()
+{
+    const bool cut = m_view->AnyCellOutside();
+    m_status->setText(
+        cut ? QStringLiteral("有标签超出打印机“%1”的可打印区域，超出的部分打印不出来（预览中以红框标出）。"
+                             "请在“设置 > 纸张与标签设置”中调整偏移或标签尺寸。")
+                  .arg(PrinterLabel(m_printer))
+            : QString());
+    m_status->setVisible(cut);
 }
 
 void CPrintPreviewDlg::AddPanel(QWidget* panel)
@@ -162,6 +188,7 @@ void CPrintPreviewDlg::Print()
         m_printer.setOutputFileName(file);
         m_printer.setPageLayout(layout);
         m_view->Refresh();
+        ShowStatus();
         return;
     }
     Q_EMIT PrintRequested(&m_printer);
@@ -194,7 +221,4 @@ void CPrintPreviewDlg::ShowZoom(double zoom)
     m_fitPage->setChecked(mode == CPrintPreviewView::ZoomMode::FitPage);
 }
 
-void CPrintPreviewDlg::ZoomBy(int direction)
-{
-    m_view->SetZoom(ZoomSteps::Next(m_view->Zoom(), direction));
-}
+void CPrintPreviewDlg::ZoomBy(int direction) { m_view->SetZoom(ZoomSteps::Next(m_view->Zoom(), direction)); }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QPrinter;
 class QSpinBox;
 class QToolBar;
@@ -38,6 +39,11 @@ public:
     // The pages shown (see CPrintPreviewView::SetPages); called again, the
     // preview follows at once.
     void SetPages(int count, PaintPage paint, std::optional<PrinterCalibration> calibration = std::nullopt);
+    // Where the labels lie (see CPrintPreviewView::SetCellsOutside); the
+    // status line says once when the printer will cut some of them.
+    void SetCellsOutside(PageCellsOutside cells);
+    // The status line's text, empty while it is hidden.
+    [[nodiscard]] QString StatusText() const;
     // A row of its own below the tool bar, for choices the pages follow.
     void AddPanel(QWidget* panel);
 
@@ -66,10 +72,12 @@ private:
     void ShowPage(int page);
     void ShowZoom(double zoom);
     void ZoomBy(int direction);
+    void ShowStatus();
 
     QPrinter& m_printer;
     CPrintPreviewView* m_view;
     QToolBar* m_panelBar;
+    QLabel* m_status;
     QSpinBox* m_pageBox;
     QSpinBox* m_zoomBox;
     QAction* m_first;

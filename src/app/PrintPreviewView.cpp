@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -25,6 +26,10 @@ constexpr std::int64_t kWholePagePixels = 4 << 20;
 constexpr int kTile = 512;
 // The most columns "all pages" tries when fitting every page in view.
 constexpr int kMaxFitColumns = 200;
+// Cells the printable area cuts: outlined, and the part that will not
+// print tinted.
+constexpr QColor kCutOutline(220, 0, 0);
+constexpr QColor kCutTint(255, 0, 0, 60);
 // Scroll bar values stay well inside an int.
 constexpr std::int64_t kMaxScrollValue = std::int64_t(1) << 30;
 
@@ -69,6 +74,65 @@ void CPrintPreviewView::SetPages(int count, PaintPage paint, std::optional<Print
         ApplyZoom(FitZoom(m_zoomMode), m_zoomMode);
     UpdateScrollBars();
     viewport()->update();
+}
+
+void CPrintPreviewView::SetCellsOutside(PageCellsOutside cells)
+{
+    m_cellsOutside = std::move(cells);
+    m_parts.clear();
+    viewport()->update();
+}
+
+std::vector<QRectF> CPrintPreviewView::CutCells(int page, int dpi, std::size_t limit) const
+{
+    std::vector<QRectF> cut;
+    if (!m_cellsOutside || page < 1 || page > m_count)
+        return cut;
+    const QRect printable = m_printer.pageLayout().paintRectPixels(dpi);
+    const QTransform calibration = CalibrationTransform(Calibration(), dpi, dpi);
+    // The printable area as the page sees it before calibration moves it.
+    const QRectF area = calibration.inverted().mapRect(QRectF(printable));
+    for (const QRect& cell : m_cellsOutside(page, dpi, area)) {
+        if (cut.size() >= limit)
+            break;
+        cut.push_back(calibration.mapRect(QRectF(cell)));
+    }
+    return cut;
+}
+
+bool CPrintPreviewView::AnyCellOutside() const
+{
+    // Every sheet between the first and the last is full, so these three
+    // hold every cell a label is placed in.
+    const int dpi = m_printer.resolution() > 0 ? m_printer.resolution() : 300;
+    for (const int page : {1, 2, m_count}) {
+        if (!CutCells(page, dpi, 1).empty())
+            return true;
+    }
+    return false;
+}
+
+void CPrintPreviewView::MarkCutCells(QPainter& painter, int page, int printerDpi) const
+{
+    const std::vector<QRectF> cut = CutCells(page, printerDpi, 4096);
+    if (cut.empty())
+        return;
+    const QRectF printable = m_printer.pageLayout().paintRectPixels(printerDpi);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen outline(kCutOutline, 2);
+    outline.setCosmetic(true);
+    for (const QRectF& cell : cut) {
+        QPainterPath outside;
+        outside.addRect(cell);
+        QPainterPath inside;
+        inside.addRect(printable);
+        painter.fillPath(outside.subtracted(inside), kCutTint);
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell);
+    }
+    painter.restore();
 }
 
 void CPrintPreviewView::Refresh()
@@ -161,8 +225,11 @@ QImage CPrintPreviewView::RenderPart(int page, int dpi, const QRect& part) const
     painter.translate(-part.topLeft());
     painter.scale(double(dpi) / printerDpi, double(dpi) / printerDpi);
     // A printer's device origin is its printable area's corner.
+    painter.save();
     painter.translate(m_printer.pageLayout().paintRectPixels(printerDpi).topLeft());
-    PaintPrinterPage(painter, page, m_paint, Calibration());
+    PaintPrinterPage(painter, page, m_paint, Calibration(), m_printer.pageLayout());
+    painter.restore();
+    MarkCutCells(painter, page, printerDpi);
     return image;
 }
 
@@ -310,8 +377,8 @@ void CPrintPreviewView::UpdateCurrentPage()
 {
     // The first page of the row most of whose top half is in view.
     const Grid grid = Arrange();
-    const std::int64_t row =
-        std::clamp<std::int64_t>((m_top + grid.RowStep() / 2) / grid.RowStep(), 0, std::max<std::int64_t>(0, grid.rows - 1));
+    const std::int64_t row = std::clamp<std::int64_t>((m_top + grid.RowStep() / 2) / grid.RowStep(), 0,
+                                                      std::max<std::int64_t>(0, grid.rows - 1));
     const int page = int(std::clamp<std::int64_t>(row * grid.columns + 1, 1, std::max(1, m_count)));
     if (page != m_current) {
         m_current = page;

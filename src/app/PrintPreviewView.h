@@ -11,10 +11,15 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QPrinter;
+
+// The cells carrying a label on the page numbered from 1 that do not lie
+// wholly inside area, in pixels at dpi from the paper's top-left corner.
+using PageCellsOutside = std::function<std::vector<QRect>(int page, int dpi, const QRectF& area)>;
 
 // The pages of a print preview on a grey desk, each a white sheet of the
 // printer's paper with a shadow, in rows: one page, two side by side, or as
@@ -37,10 +42,15 @@ public:
     explicit CPrintPreviewView(const QPrinter& printer, QWidget* parent = nullptr);
     ~CPrintPreviewView() override;
 
-    // The pages shown, from 1 to count, each painted by paint at the
-    // printable area's corner of the printer's paper. Without a calibration
-    // given, the printer's own applies, read at each paint as a job does.
+    // The pages shown, from 1 to count, each painted by paint from the
+    // corner of the printer's paper. Without a calibration given, the
+    // printer's own applies, read at each paint as a job does.
     void SetPages(int count, PaintPage paint, std::optional<PrinterCalibration> calibration = std::nullopt);
+    // Where the pages' labels lie: the cells the printer's printable area
+    // cuts, once calibrated, are marked in red (on screen only).
+    void SetCellsOutside(PageCellsOutside cells);
+    // Whether a label of any page reaches beyond the printable area.
+    [[nodiscard]] bool AnyCellOutside() const;
 
     [[nodiscard]] int PageCount() const { return m_count; }
     // The page last gone to, or the first of the row scrolled to.
@@ -108,6 +118,10 @@ private:
     void ApplyZoom(double zoom, ZoomMode mode);
     [[nodiscard]] PrinterCalibration Calibration() const;
     [[nodiscard]] QImage RenderPart(int page, int dpi, const QRect& part) const;
+    // The cells of a page the printable area cuts, where they print, in
+    // pixels at dpi from the paper's corner; at most limit of them.
+    [[nodiscard]] std::vector<QRectF> CutCells(int page, int dpi, std::size_t limit) const;
+    void MarkCutCells(QPainter& painter, int page, int printerDpi) const;
     void Relayout();
     // What lies at the top of the view, as the view last laid the pages
     // out: the first page of its row, how far down that row, and how far
@@ -128,6 +142,7 @@ private:
     const QPrinter& m_printer;
     int m_count = 0;
     PaintPage m_paint;
+    PageCellsOutside m_cellsOutside;
     std::optional<PrinterCalibration> m_calibration;
     int m_current = 1;
     double m_zoom = 1;

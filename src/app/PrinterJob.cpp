@@ -69,15 +69,6 @@ PrintJobOptions JobOptions(QPrinter& printer)
     return options;
 }
 
-QTransform CalibrationTransform(const PrinterCalibration& calibration, const QPaintDevice& device)
-{
-    const double pixelsPerMmX = device.logicalDpiX() / 25.4;
-    const double pixelsPerMmY = device.logicalDpiY() / 25.4;
-    // Scaled first, then moved: the offset is measured on the paper.
-    return QTransform::fromTranslate(calibration.offsetXMm * pixelsPerMmX, calibration.offsetYMm * pixelsPerMmY)
-        .scale(calibration.scaleXPercent / 100, calibration.scaleYPercent / 100);
-}
-
 // While a job goes to its private file, the printer writes there; it is
 // pointed back at its queue however the job ends.
 class CPrivateOutput
@@ -105,6 +96,28 @@ private:
     QPrinter& m_printer;
     QTemporaryFile m_file;
 };
+
+// Asked before anything is painted, so a queue that refuses jobs says so
+// at once, in its administrator's words rather than the scheduler's. A
+// paused queue takes the job, which waits; the user is told so.
+bool QueueTakesJobs(const QString& printer)
+{
+    const PrintQueueState queue = AskPrintQueue(printer);
+    if (!queue.known) {
+        Messages::Warning(QStringLiteral("找不到打印机“%1”。").arg(printer));
+        return false;
+    }
+    if (!queue.accepting) {
+        const QString reason = queue.message.isEmpty() ? QStringLiteral("打印机现在不接受新的作业。") : queue.message;
+        Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(printer, reason));
+        return false;
+    }
+    if (queue.stopped) {
+        const QString reason = queue.message.isEmpty() ? QString() : QStringLiteral("原因：%1").arg(queue.message);
+        Messages::Warning(QStringLiteral("打印机“%1”已暂停，作业将在打印机恢复工作后打印。%2").arg(printer, reason));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -139,12 +152,31 @@ PrinterCalibration CalibrationFor(const QPrinter& printer)
     return ReadPrinterCalibration(printer.printerName());
 }
 
-void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration)
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
+                      const QPageLayout& layout)
 {
+    const QPaintDevice* device = painter.device();
+    if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
+        return;
+    // A printer's origin is the corner of its printable area, in whole
+    // device pixels, as Qt's engine places it. Taking that corner off puts
+    // the paper's corner at the origin, so no printer's margins move a label.
+    const QRect printable = layout.paintRectPixels(device->logicalDpiX());
     painter.save();
-    painter.setTransform(CalibrationTransform(calibration, *painter.device()), true);
+    painter.setClipRect(QRect(QPoint(0, 0), printable.size()), Qt::IntersectClip);
+    painter.translate(-printable.topLeft());
+    painter.setTransform(CalibrationTransform(calibration, device->logicalDpiX(), device->logicalDpiY()), true);
     paint(painter, page);
     painter.restore();
+}
+
+QTransform CalibrationTransform(const PrinterCalibration& calibration, double dpiX, double dpiY)
+{
+    const double pixelsPerMmX = dpiX / 25.4;
+    const double pixelsPerMmY = dpiY / 25.4;
+    // Scaled first, then moved: the offset is measured on the paper.
+    return QTransform::fromTranslate(calibration.offsetXMm * pixelsPerMmX, calibration.offsetYMm * pixelsPerMmY)
+        .scale(calibration.scaleXPercent / 100, calibration.scaleYPercent / 100);
 }
 
 QString PrinterLabel(const QPrinter& printer)
@@ -160,6 +192,8 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
     const PrinterTarget target = TargetOf(printer);
     std::optional<CPrivateOutput> privateOutput;
     if (target == PrinterTarget::Queue) {
+        if (!QueueTakesJobs(printer.printerName()))
+            return false;
         privateOutput.emplace(printer);
         if (!privateOutput->Ready()) {
             Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业：无法创建临时文件。").arg(label));
@@ -199,8 +233,9 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
             return failedOn(page);
         }
         painted = page;
-        PaintPrinterPage(painter, int(page), paint, calibration);
-        if (progress && !progress(++done, total)) {
+        PaintPrinterPage(painter, int(page), paint, calibration, printer.pageLayout());
+        ++done;
+        if (progress && !progress(done, total)) {
             painter.end();
             dropOutput();
             return false;
@@ -218,5 +253,6 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(label, job.error));
         return false;
     }
+    Messages::Notice(QStringLiteral("已把 %1 页发送到打印机“%2”（作业 %3）").arg(done).arg(label).arg(job.jobId));
     return true;
 }

@@ -2,8 +2,10 @@
 
 #include "settings/PrinterCalibration.h"
 
+#include <QPageLayout>
 #include <QPageRanges>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
@@ -13,7 +15,8 @@ class QPrinter;
 
 // Told after each page: how many are done, of how many; false cancels.
 using PrintProgress = std::function<bool(int done, int total)>;
-// Paints the page numbered from 1 at the device origin.
+// Paints the page numbered from 1 with the paper's top-left corner at the
+// device origin.
 using PaintPage = std::function<void(QPainter& painter, int page)>;
 
 // The pages from..to of a job, or only those of them that ranges hold.
@@ -44,13 +47,21 @@ enum class PrinterTarget { Queue, File };
 [[nodiscard]] QString PrinterLabel(const QPrinter& printer);
 
 // Paints one page on a painter whose device origin is the printable area's
-// top-left corner, as a job puts it on paper: moved and scaled by
-// calibration from there, at the device's resolution. The job and the
-// print preview both paint through it, so the preview shows what prints.
-void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration);
+// top-left corner (a printer's), as a job puts it on paper: the page from
+// the paper's own corner, so the layout's offsets are measured from the
+// paper's edge on every printer, then scaled and moved by calibration from
+// there, at the device's resolution, and cut at the printable area. The job
+// and the print preview both paint through it, so the preview shows what
+// prints.
+void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
+                      const QPageLayout& layout);
 
-// Paints the chosen pages on the printer, one after the other, each moved
-// and scaled by calibration from the printable area's top-left corner. For
+// What calibration does to a page painted at a resolution, from the paper's
+// corner: scaled, then moved.
+[[nodiscard]] QTransform CalibrationTransform(const PrinterCalibration& calibration, double dpiX, double dpiY);
+
+// Paints the chosen pages on the printer, one after the other, each placed
+// as PaintPrinterPage places it. For
 // a print queue the pages go to a private file first and are handed over
 // as one job titled as the printer's document name only when all are
 // painted, so a cancelled job leaves nothing queued. Failures (the job

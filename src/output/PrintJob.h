@@ -25,3 +25,18 @@ struct PrintJobResult
 // read; the caller removes it.
 [[nodiscard]] PrintJobResult SubmitPrintJob(const QString& printer, const QString& file, const QString& title,
                                             const PrintJobOptions& options);
+
+// What the print system says of a queue before a job is painted for it.
+struct PrintQueueState
+{
+    bool known = true;     // false: the print system has no such queue
+    bool accepting = true; // false: new jobs are refused
+    bool stopped = false;  // paused: jobs wait until it is started again
+    QString message;       // the administrator's reason, as written (printer-state-message)
+    QString error;         // set when the print system could not be asked
+};
+
+// Asks the print system (as SubmitPrintJob reaches it) about printer. When
+// it cannot be asked, error says why and the rest says all is well: the job
+// itself will then tell.
+[[nodiscard]] PrintQueueState AskPrintQueue(const QString& printer);

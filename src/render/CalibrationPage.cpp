@@ -14,27 +14,22 @@
 
 namespace {
 
-// Millimetres on the paper to device pixels from the printable area's corner.
+// Millimetres on the paper to device pixels from the paper's corner.
 class CPaperScale
 {
 public:
-    CPaperScale(const QPaintDevice& device, const QPageLayout& layout)
-        : m_pxPerMmX(device.logicalDpiX() / 25.4), m_pxPerMmY(device.logicalDpiY() / 25.4),
-          m_margins(layout.margins(QPageLayout::Millimeter))
+    explicit CPaperScale(const QPaintDevice& device)
+        : m_pxPerMmX(device.logicalDpiX() / 25.4), m_pxPerMmY(device.logicalDpiY() / 25.4)
     {
     }
 
-    [[nodiscard]] QPointF At(double xMm, double yMm) const
-    {
-        return QPointF((xMm - m_margins.left()) * m_pxPerMmX, (yMm - m_margins.top()) * m_pxPerMmY);
-    }
+    [[nodiscard]] QPointF At(double xMm, double yMm) const { return QPointF(xMm * m_pxPerMmX, yMm * m_pxPerMmY); }
     [[nodiscard]] double X(double mm) const { return mm * m_pxPerMmX; }
     [[nodiscard]] double Y(double mm) const { return mm * m_pxPerMmY; }
 
 private:
     double m_pxPerMmX;
     double m_pxPerMmY;
-    QMarginsF m_margins;
 };
 
 QString Mm(double value) { return NumberText::Format(value, 6); }
@@ -68,7 +63,7 @@ void PaintCalibrationPage(QPainter& painter, const QPageLayout& layout, const QS
     const QPaintDevice* device = painter.device();
     if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
         return;
-    const CPaperScale scale(*device, layout);
+    const CPaperScale scale(*device);
     const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
     const double width = paper.width();
     const double height = paper.height();

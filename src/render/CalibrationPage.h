@@ -15,10 +15,11 @@ class QPainter;
 
 // The page a user measures with a ruler to calibrate a printer: crosses at
 // known positions from the paper's edges (CalibrationInsetMm in from each
-// corner, and in the centre, each with its position written beside it), millimetre rulers along
-// the top and left edges, and a text naming the printer, the values printed
-// with and how to read the page. Painted at the device origin, which on a
-// printer is the printable area's top-left corner: the layout's margins are
-// taken off, so on a perfect printer every mark lands where it says.
+// corner, and in the centre, each with its position written beside it),
+// millimetre rulers along the top and left edges, and a text naming the
+// printer, the values printed with and how to read the page. Painted with
+// the paper's top-left corner at the device origin, as every printed page
+// is, so on a perfect printer every mark lands where it says, and where
+// the labels' offsets put them.
 void PaintCalibrationPage(QPainter& painter, const QPageLayout& layout, const QString& printerName,
                           const PrinterCalibration& calibration);

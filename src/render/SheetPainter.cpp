@@ -179,6 +179,52 @@ done:
     painter.restore();
 }
 
+std::vector<QRect> CSheetPainter::CellsOutside(std::int64_t sheetIndex, int dpi, const QRectF& area,
+                                               std::size_t limit) const
+{
+    std::vector<QRect> cells;
+    if (dpi <= 0 || sheetIndex < 0 || !PlacingLengthsFinite())
+        return cells;
+    const SheetMetrics metrics = SheetMetrics::FromProfile(SheetScale::ForDpi(dpi, dpi));
+    const std::uint32_t cols = m_doc.m_nCols;
+    const std::uint32_t rows = m_doc.m_nRows;
+    std::int64_t first = 0;
+    if (metrics.ColumnPitch() <= 0 || metrics.RowPitch() <= 0 || cols == 0 || rows == 0
+        || __builtin_mul_overflow(sheetIndex, std::int64_t(m_doc.m_nPerPage), &first))
+        return cells;
+    const std::int64_t labelCount = m_doc.m_labels.size();
+    const auto left = [&](std::uint32_t k) { return metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch(); };
+    const auto top = [&](std::uint32_t j) { return metrics.yOffset + std::int64_t(j) * metrics.RowPitch(); };
+    const auto inside = [](std::int64_t from, int length, double low, double high) {
+        return double(from) >= low && double(from) + length <= high;
+    };
+    // Whole rows or columns lie outside together, so only their cells are
+    // visited: a sheet of a million cells has a few hundred on its edges.
+    std::vector<std::uint32_t> columnsOutside;
+    for (std::uint32_t k = 0; k < cols; ++k) {
+        if (!inside(left(k), metrics.labelWidth, area.left(), area.right()))
+            columnsOutside.push_back(k);
+    }
+    for (std::uint32_t j = 0; j < rows && cells.size() < limit; ++j) {
+        const std::int64_t y = top(j);
+        const bool rowOutside = !inside(y, metrics.labelHeight, area.top(), area.bottom());
+        const auto visit = [&](std::uint32_t k) {
+            const std::int64_t cell = first + std::int64_t(j) * cols + k;
+            const std::int64_t x = left(k);
+            if (cells.size() < limit && m_plan.LabelAt(cell, labelCount) && Reasonable(x) && Reasonable(y))
+                cells.emplace_back(int(x), int(y), metrics.labelWidth, metrics.labelHeight);
+        };
+        if (rowOutside) {
+            for (std::uint32_t k = 0; k < cols && cells.size() < limit; ++k)
+                visit(k);
+        } else {
+            for (const std::uint32_t k : columnsOutside)
+                visit(k);
+        }
+    }
+    return cells;
+}
+
 void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image,
                               const SheetScale& scale, const LabelArea& area) const
 {

@@ -39,12 +39,18 @@ public:
     // the client area (and the one below) are visited. A zoom paints at the
     // screen's resolution times the zoom, so text stays sharp; scroll
     // positions are in pixels of that resolution.
-    void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight,
-                     double zoom = 1.0) const;
+    void PaintScreen(QPainter& painter, int scrollX, std::int64_t scrollY, int clientHeight, double zoom = 1.0) const;
 
     // One sheet at the device origin, as printed on a page. The next
     // sheet's barcodes are made meanwhile on another thread.
     void PaintSheet(QPainter& painter, std::int64_t sheetIndex) const;
+
+    // The cells of one printed sheet that carry a label and do not lie
+    // wholly inside area, in pixels at dpi from the sheet's top-left corner,
+    // as PaintSheet places them at that resolution: what a printer with that
+    // printable area would cut. At most limit of them, in reading order.
+    [[nodiscard]] std::vector<QRect> CellsOutside(std::int64_t sheetIndex, int dpi, const QRectF& area,
+                                                  std::size_t limit = 4096) const;
 
     // The labels painted so far (by every paint of this painter) that went
     // without a barcode: data the kind cannot carry, or a symbol that does
@@ -61,8 +67,7 @@ private:
     };
 
     // position: the vertical scroll position on screen, the sheet's index otherwise.
-    void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen,
-               double zoom) const;
+    void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen, double zoom) const;
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
                    const LabelArea& area) const;
     [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex,

@@ -66,13 +66,13 @@ QString Corners(const QRectF& r)
 }
 
 // Where a calibration puts what the sheet's own geometry puts at box (in
-// points from the paper's corner): on the printable area's corner at
-// origin, scaled, then moved.
-QRectF Calibrated(const QRectF& box, const QPointF& origin, const PrinterCalibration& c)
+// points from the paper's corner): scaled from the paper's corner, then
+// moved.
+QRectF Calibrated(const QRectF& box, const PrinterCalibration& c)
 {
     const double pt = 72 / 25.4;
-    const auto x = [&](double v) { return origin.x() + c.offsetXMm * pt + c.scaleXPercent / 100 * v; };
-    const auto y = [&](double v) { return origin.y() + c.offsetYMm * pt + c.scaleYPercent / 100 * v; };
+    const auto x = [&](double v) { return c.offsetXMm * pt + c.scaleXPercent / 100 * v; };
+    const auto y = [&](double v) { return c.offsetYMm * pt + c.scaleYPercent / 100 * v; };
     return QRectF(QPointF(x(box.left()), y(box.top())), QPointF(x(box.right()), y(box.bottom())));
 }
 
@@ -101,7 +101,16 @@ QRectF PreviewInk(CPrintPreviewDlg& dialog, const QSizeF& paperPoints)
     dialog.SetViewMode(CPrintPreviewDlg::PreviewMode::OnePage);
     dialog.SetZoom(1.0);
     dialog.SetCurrentPage(1);
-    const QImage shot = dialog.View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shot = dialog.View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The red marks on cells the printable area cuts are the preview's own,
+    // not ink.
+    for (int y = 0; y < shot.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shot.scanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qRed(line[x]) - std::max(qGreen(line[x]), qBlue(line[x])) > 60)
+                line[x] = qRgb(255, 255, 255);
+        }
+    }
     // The page: the white rectangle whose top-left corner comes first, as
     // far right and down as it stays white (the next page may show below).
     const auto white = [&shot](int x, int y) {
@@ -144,10 +153,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void commandLinePrintFollowsPrintableArea_data();
-    void commandLinePrintFollowsPrintableArea();
+    void commandLinePrintLandsAsExported_data();
+    void commandLinePrintLandsAsExported();
     void commandLinePrintFailureSaysSo_data();
     void commandLinePrintFailureSaysSo();
+    void commandLinePrintSaysWhereTheJobWent_data();
+    void commandLinePrintSaysWhereTheJobWent();
+    void printableAreaCutsAndPreviewMarks_data();
+    void printableAreaCutsAndPreviewMarks();
     void windowPrintKeepsRangeAndCopies_data();
     void windowPrintKeepsRangeAndCopies();
     void calibratedPlanInPreviewAndPrintout_data();
@@ -197,7 +210,7 @@ EtikorRun TestPrintSystem::Etikor(const QStringList& arguments)
     return RunEtikor(arguments, m_profile->ConfigHome());
 }
 
-void TestPrintSystem::commandLinePrintFollowsPrintableArea_data()
+void TestPrintSystem::commandLinePrintLandsAsExported_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("queue");
@@ -206,11 +219,11 @@ void TestPrintSystem::commandLinePrintFollowsPrintableArea_data()
     // queue's text does not read back; its pages and ink do.
     QTest::addColumn<bool>("textReadsBack");
     QTest::newRow("-p: the default printer") << QStringList{"-p", "@FILE@"} << kPdfQueue << true;
-    // Its printable area starts elsewhere than the default printer's.
+    // Its margins are narrower than the default printer's.
     QTest::newRow("-pt: a PostScript printer") << QStringList{"-pt", "@FILE@", kPsQueue} << kPsQueue << false;
 }
 
-void TestPrintSystem::commandLinePrintFollowsPrintableArea()
+void TestPrintSystem::commandLinePrintLandsAsExported()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, queue);
@@ -246,25 +259,30 @@ void TestPrintSystem::commandLinePrintFollowsPrintableArea()
             QCOMPARE(Texts(pages[p]), Sheet(p + 1));
     }
 
-    // Painted from the top-left corner of the printer's printable area: the
-    // ink is the exported sheet's, moved by that corner and not scaled, to
-    // within a millimetre (painted at 72 dpi, a pixel is a point).
-    const QPoint origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft().toPoint();
+    // Painted from the paper's corner, whatever the printer's margins: the
+    // ink is the exported sheet's to within a printer dot. Every page at 72
+    // dpi, the first at the printer's own resolution.
     const QList<QImage> printed = RenderPages(OutputFile(queue));
     QCOMPARE(printed.size(), 3);
-    const auto corners = [](const QRect& r) {
-        return QStringLiteral("(%1, %2) to (%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
-    };
     for (int p = 0; p < printed.size(); ++p) {
         const QRect ink = InkBounds(printed[p], printed[p].rect());
-        const QRect expected = InkBounds(reference[p], reference[p].rect()).translated(origin);
-        const int mm = 3; // 2.83 points
-        QVERIFY2(qAbs(ink.left() - expected.left()) < mm && qAbs(ink.top() - expected.top()) < mm
-                     && qAbs(ink.right() - expected.right()) < mm && qAbs(ink.bottom() - expected.bottom()) < mm,
+        const QRect expected = InkBounds(reference[p], reference[p].rect());
+        QVERIFY2(Near(ink, expected),
                  qPrintable(QStringLiteral("page %1: ink at %2 pt, expected at %3")
                                 .arg(p + 1)
-                                .arg(corners(ink), corners(expected))));
+                                .arg(Corners(ink), Corners(expected))));
     }
+    const int dpi = printer.resolution();
+    const QList<QImage> fine = RenderPageRange(OutputFile(queue), dpi, 1, 1);
+    const QList<QImage> fineReference = RenderPageRange(exported, dpi, 1, 1);
+    QVERIFY(fine.size() == 1 && fineReference.size() == 1);
+    const QRect ink = InkBounds(fine[0], fine[0].rect());
+    const QRect expected = InkBounds(fineReference[0], fineReference[0].rect());
+    QVERIFY2(qAbs(ink.left() - expected.left()) <= 1 && qAbs(ink.top() - expected.top()) <= 1
+                 && qAbs(ink.right() - expected.right()) <= 1 && qAbs(ink.bottom() - expected.bottom()) <= 1,
+             qPrintable(QStringLiteral("ink at %1, expected at %2 (dots at %3 dpi)")
+                            .arg(Corners(ink), Corners(expected))
+                            .arg(dpi)));
     QCOMPARE(job.title, QStringLiteral("价签 A.etk"));
 }
 
@@ -274,7 +292,10 @@ void TestPrintSystem::commandLinePrintFailureSaysSo_data()
     QTest::addColumn<QString>("message"); // a pattern one line of standard error matches
     QTest::newRow("no such printer") << QStringList{"-pt", "@FILE@", "no-such-printer"}
                                      << QStringLiteral("^找不到打印机“no-such-printer”。$");
-    QTest::newRow("printer refuses the job") << QStringList{"-pt", "@FILE@", kRefusingQueue} << kRefusingQueue;
+    // In its administrator's words, as written, not the scheduler's English.
+    QTest::newRow("printer refuses the job")
+        << QStringList{"-pt", "@FILE@", kRefusingQueue}
+        << QStringLiteral("^打印机“%1”没有接受打印作业：%2$").arg(kRefusingQueue, kRefusingReason);
 }
 
 void TestPrintSystem::commandLinePrintFailureSaysSo()
@@ -287,6 +308,131 @@ void TestPrintSystem::commandLinePrintFailureSaysSo()
     QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1: %2").arg(run.exitCode).arg(run.errors)));
     const QStringList lines = run.errors.split(u'\n');
     QVERIFY2(!lines.filter(QRegularExpression(message)).isEmpty(), qPrintable(run.errors));
+}
+
+// A job handed over is named with its pages, printer and number; a paused
+// queue takes it with a warning that it will wait, and why.
+void TestPrintSystem::commandLinePrintSaysWhereTheJobWent_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("-p") << QStringList{"-p", "@FILE@"} << kPdfQueue << QString();
+    QTest::newRow("-pt, a paused printer")
+        << QStringList{"-pt", "@FILE@", kPausedQueue} << kPausedQueue
+        << QStringLiteral("打印机“%1”已暂停，作业将在打印机恢复工作后打印。原因：%2").arg(kPausedQueue, kPausedReason);
+}
+
+void TestPrintSystem::commandLinePrintSaysWhereTheJobWent()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, queue);
+    QFETCH(QString, warning);
+    arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
+    const int before = LastJob(queue).id;
+
+    const EtikorRun run = Etikor(arguments);
+    const Job job = LastJob(queue);
+    QVERIFY(CancelJobs(kPausedQueue));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY2(job.id > before, "no job arrived");
+    QStringList expected;
+    if (!warning.isEmpty())
+        expected << warning;
+    expected << QStringLiteral("已把 3 页发送到打印机“%1”（作业 %2）").arg(queue).arg(job.id);
+    QVERIFY2(run.errors.split(u'\n', Qt::SkipEmptyParts) == expected, qPrintable(run.errors));
+}
+
+// The printable area only cuts: a layout whose last row reaches into a
+// printer's bottom margin prints that row cut at the margin, and the
+// preview marks the cells it cuts in red and says so once; on a printer
+// with narrower margins nothing is cut or marked.
+void TestPrintSystem::printableAreaCutsAndPreviewMarks_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("cut");
+    // The rows, 34 mm high every 37 mm from 35 mm down, end at 291 mm; the
+    // text of the last begins at 283 mm, so it ends inside 292.8 mm and
+    // beyond 284.3.
+    QTest::newRow("margins of 12.7 mm") << kPdfQueue << true;
+    QTest::newRow("margins of 4.2 mm") << kPsQueue << false;
+}
+
+void TestPrintSystem::printableAreaCutsAndPreviewMarks()
+{
+    QFETCH(QString, queue);
+    QFETCH(bool, cut);
+    LayoutSettings settings = LoadLayoutSettings();
+    settings.m_nOffy = 35;
+    settings.m_contextRect.y = 26;
+    settings.m_contextRect.height = 8;
+    QVERIFY(SaveLayoutSettings(settings));
+    const QString exported = m_dir->filePath(QStringLiteral("low.pdf"));
+    QCOMPARE(Etikor({QStringLiteral("--pdf"), exported, m_labelFile}).exitCode, 0);
+    const QList<QImage> reference = RenderPageRange(exported, 72, 1, 1);
+    QCOMPARE(reference.size(), 1);
+    const QRect whole = InkBounds(reference[0], reference[0].rect());
+
+    const QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    const double printableBottom = printer.pageLayout().paintRect(QPageLayout::Point).bottom();
+    QCOMPARE(whole.bottom() > printableBottom, cut);
+
+    // The preview, through the window, on that printer.
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    QVERIFY(frame.OpenFile(m_labelFile));
+    frame.PrintController().Printer().setPrinterName(queue);
+    QString status;
+    int redRows = 0;
+    int redRowsAbove = 0;
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        status = preview->StatusText();
+        // 72 dpi on a 96 dpi screen: pixels are points.
+        const QImage page = preview->RenderPage(1, 0.75).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < page.height(); ++y) {
+            bool red = false;
+            for (int x = 0; x < page.width() && !red; ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                red = qRed(pixel) - std::max(qGreen(pixel), qBlue(pixel)) > 60;
+            }
+            redRows += red;
+            redRowsAbove += red && y < 257 * 72 / 25.4 - 2;
+        }
+        return int(QDialog::Accepted);
+    };
+    frame.Action(CommandId::FilePrintPreview)->trigger();
+    if (cut) {
+        QCOMPARE(status,
+                 QStringLiteral("有标签超出打印机“%1”的可打印区域，超出的部分打印不出来（预览中以红框标出）。"
+                                "请在“设置 > 纸张与标签设置”中调整偏移或标签尺寸。")
+                     .arg(queue));
+        // The last row's cells, and nothing above them.
+        QVERIFY2(redRows > 30, qPrintable(QString::number(redRows)));
+        QCOMPARE(redRowsAbove, 0);
+    } else {
+        QCOMPARE(status, QString());
+        QCOMPARE(redRows, 0);
+    }
+
+    // Printed: the ink stops at the printable area's edge, and is the
+    // export's everywhere else.
+    QFile::remove(OutputFile(queue));
+    const EtikorRun run = Etikor({QStringLiteral("-pt"), m_labelFile, queue});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(WaitUntilIdle(queue));
+    const QList<QImage> printed = RenderPageRange(OutputFile(queue), 72, 1, 1);
+    QCOMPARE(printed.size(), 1);
+    const QRect ink = InkBounds(printed[0], printed[0].rect());
+    QRect expected = whole;
+    if (cut)
+        expected.setBottom(int(printableBottom));
+    QVERIFY2(qAbs(ink.left() - expected.left()) <= 1 && qAbs(ink.top() - expected.top()) <= 1
+                 && qAbs(ink.right() - expected.right()) <= 1 && qAbs(ink.bottom() - expected.bottom()) <= 1,
+             qPrintable(QStringLiteral("ink at %1 pt, expected at %2").arg(Corners(ink), Corners(expected))));
 }
 
 void TestPrintSystem::windowPrintKeepsRangeAndCopies_data()
@@ -398,8 +544,7 @@ void TestPrintSystem::calibratedPlanInPreviewAndPrintout()
 
     const QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
     const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
-    const QRectF expected = Calibrated(InkBounds(referenceInk[0], referenceInk[0].rect()), origin, calibration);
+    const QRectF expected = Calibrated(InkBounds(referenceInk[0], referenceInk[0].rect()), calibration);
 
     int shown = -1;
     QRectF previewInk;
@@ -451,11 +596,9 @@ void TestPrintSystem::commandLineUsesItsPrintersCalibration()
     QVERIFY(WaitUntilIdle(kPsQueue));
     const QList<QImage> printed = RenderPages(OutputFile(kPsQueue));
     QCOMPARE(printed.size(), reference.size());
-    const QPrinter printer(QPrinterInfo::printerInfo(kPsQueue), QPrinter::HighResolution);
-    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
     for (int p = 0; p < printed.size(); ++p) {
         const QRectF ink = InkBounds(printed[p], printed[p].rect());
-        const QRectF expected = Calibrated(InkBounds(reference[p], reference[p].rect()), origin, calibration);
+        const QRectF expected = Calibrated(InkBounds(reference[p], reference[p].rect()), calibration);
         QVERIFY2(Near(ink, expected),
                  qPrintable(QStringLiteral("page %1: ink at %2 pt, expected at %3")
                                 .arg(p + 1)
@@ -465,35 +608,38 @@ void TestPrintSystem::commandLineUsesItsPrintersCalibration()
 
 // The calibration page, printed and previewed with the values being tried:
 // its rulers begin 8 mm outside the corner crosses and the crosses' arms
-// reach 6 mm beyond them, moved and scaled by those values from the
-// printable area's corner.
+// reach 6 mm beyond them, scaled and moved by those values from the paper's
+// corner, as the labels are, whatever the printer's margins.
 void TestPrintSystem::calibrationPageMarksWhereItSays_data()
 {
+    QTest::addColumn<QString>("queue");
     QTest::addColumn<PrinterCalibration>("calibration");
-    QTest::newRow("none") << PrinterCalibration{};
-    QTest::newRow("offset and scale") << PrinterCalibration{2, -1.5, 99, 101};
+    QTest::addColumn<double>("inset"); // the corner crosses' distance from the paper's edges
+    // This queue's printable area starts 12.7 mm down: the crosses move in from 15 mm.
+    QTest::newRow("wide margins, none") << kPdfQueue << PrinterCalibration{} << 25.0;
+    QTest::newRow("wide margins, offset and scale") << kPdfQueue << PrinterCalibration{2, -1.5, 99, 101} << 25.0;
+    QTest::newRow("narrow margins, offset and scale") << kPsQueue << PrinterCalibration{-1, 2.5, 101, 99} << 15.0;
 }
 
 void TestPrintSystem::calibrationPageMarksWhereItSays()
 {
+    QFETCH(QString, queue);
     QFETCH(PrinterCalibration, calibration);
+    QFETCH(double, inset);
     CDocManager documents;
     CMainFrame frame(&documents);
     frame.OnCreate();
-    const int before = LastJob(kPdfQueue).id;
-    QFile::remove(OutputFile(kPdfQueue));
+    const int before = LastJob(queue).id;
+    QFile::remove(OutputFile(queue));
 
-    const QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
+    const QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
     const QPageLayout layout = printer.pageLayout();
     const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
-    const QPointF origin = layout.paintRect(QPageLayout::Point).topLeft();
     const double pt = 72 / 25.4;
-    const double inset = CalibrationInsetMm(layout);
-    // This queue's printable area starts 12.7 mm down: the crosses move in from 15 mm.
-    QCOMPARE(inset, 25.0);
+    QCOMPARE(CalibrationInsetMm(layout), inset);
     const QRectF marks(QPointF((inset - 8) * pt, (inset - 8) * pt),
                        QPointF(paper.width() - (inset - 6) * pt, paper.height() - (inset - 6) * pt));
-    const QRectF expected = Calibrated(marks.translated(-origin), origin, calibration);
+    const QRectF expected = Calibrated(marks, calibration);
 
     QRectF previewInk;
     int shown = -1;
@@ -504,22 +650,24 @@ void TestPrintSystem::calibrationPageMarksWhereItSays()
         }
         return int(QDialog::Accepted);
     };
-    frame.PrintController().PreviewCalibrationPage(kPdfQueue, calibration);
+    frame.PrintController().PreviewCalibrationPage(queue, calibration);
     QCOMPARE(shown, 1);
     QVERIFY2(
         Near(previewInk, expected),
         qPrintable(QStringLiteral("preview ink at %1 pt, expected at %2").arg(Corners(previewInk), Corners(expected))));
 
-    QVERIFY(frame.PrintController().PrintCalibrationPage(kPdfQueue, calibration));
-    QVERIFY(WaitUntilIdle(kPdfQueue));
-    const Job job = LastJob(kPdfQueue);
+    QVERIFY(frame.PrintController().PrintCalibrationPage(queue, calibration));
+    QVERIFY(WaitUntilIdle(queue));
+    const Job job = LastJob(queue);
     QVERIFY2(job.id > before, "no job arrived");
-    QCOMPARE(job.title, QStringLiteral("打印机校准 - etikor-pdf"));
-    const QList<PdfPage> pages = ReadOutput(kPdfQueue);
-    QCOMPARE(pages.size(), 1);
-    QVERIFY2(Texts(pages[0]).join(u' ').contains(QStringLiteral("打印机校准：etikor-pdf")),
-             qPrintable(Texts(pages[0]).join(u' ')));
-    const QRectF printedInk = OnePageInk(kPdfQueue);
+    QCOMPARE(job.title, QStringLiteral("打印机校准 - %1").arg(queue));
+    if (queue == kPdfQueue) {
+        const QList<PdfPage> pages = ReadOutput(queue);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(Texts(pages[0]).join(u' ').contains(QStringLiteral("打印机校准：%1").arg(queue)),
+                 qPrintable(Texts(pages[0]).join(u' ')));
+    }
+    const QRectF printedInk = OnePageInk(queue);
     QVERIFY2(
         Near(printedInk, expected),
         qPrintable(QStringLiteral("printed ink at %1 pt, expected at %2").arg(Corners(printedInk), Corners(expected))));

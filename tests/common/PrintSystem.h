@@ -20,9 +20,12 @@
 // file in ETIKOR_PRINT_OUT.
 namespace PrintSystem {
 
-inline const QString kPdfQueue = QStringLiteral("etikor-pdf"); // the default printer; writes PDF
-inline const QString kPsQueue = QStringLiteral("etikor-ps");   // generic PostScript
-inline const QString kRefusingQueue = QStringLiteral("etikor-refuses");
+inline const QString kPdfQueue = QStringLiteral("etikor-pdf");          // the default printer; writes PDF
+inline const QString kPsQueue = QStringLiteral("etikor-ps");            // generic PostScript
+inline const QString kRefusingQueue = QStringLiteral("etikor-refuses"); // reason: kRefusingReason
+inline const QString kRefusingReason = QStringLiteral("打印机维修中，暂不接受作业");
+inline const QString kPausedQueue = QStringLiteral("etikor-paused"); // stopped; reason: kPausedReason
+inline const QString kPausedReason = QStringLiteral("卡纸，等待处理");
 
 // What the scheduler keeps of a job.
 struct Job
@@ -106,6 +109,13 @@ inline void RequireScheduler()
         job.impressions = ippGetInteger(done, 0);
     ippDelete(response);
     return job;
+}
+
+// Cancels every job the queue still holds; false when the scheduler cannot
+// be asked.
+[[nodiscard]] inline bool CancelJobs(const QString& queue)
+{
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), CUPS_JOBID_ALL, 1) == IPP_STATUS_OK;
 }
 
 // The file the queue writes each job to, replacing the one before.

@@ -5,22 +5,29 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-// Every page of a PDF or PostScript file as Ghostscript paints it: grey, no
-// antialiasing, by default one pixel a point (72 dpi), so pixel positions
-// are points from the page's top-left corner. Empty when it cannot be
-// painted.
-inline QList<QImage> RenderPages(const QString& file, int dpi = 72)
+// Pages first to last (from 1; 0 for every page) of a PDF or PostScript
+// file as Ghostscript paints them: grey, no antialiasing, at dpi. Empty
+// when they cannot be painted.
+inline QList<QImage> RenderPageRange(const QString& file, int dpi, int first, int last)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         return {};
+    QStringList arguments{QStringLiteral("-q"),
+                          QStringLiteral("-dNOPAUSE"),
+                          QStringLiteral("-dBATCH"),
+                          QStringLiteral("-dSAFER"),
+                          QStringLiteral("-sDEVICE=pnggray"),
+                          QStringLiteral("-r%1").arg(dpi),
+                          QStringLiteral("-sOutputFile=") + dir.filePath(QStringLiteral("%04d.png"))};
+    if (first > 0)
+        arguments << QStringLiteral("-dFirstPage=%1").arg(first) << QStringLiteral("-dLastPage=%1").arg(last);
+    arguments << file;
     QProcess gs;
-    gs.start(QStringLiteral("gs"),
-             {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-              QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r%1").arg(dpi),
-              QStringLiteral("-sOutputFile=") + dir.filePath(QStringLiteral("%04d.png")), file});
+    gs.start(QStringLiteral("gs"), arguments);
     if (!gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
         qWarning("gs cannot paint %s: %s", qPrintable(file), gs.readAllStandardError().constData());
         return {};
@@ -30,3 +37,7 @@ inline QList<QImage> RenderPages(const QString& file, int dpi = 72)
         pages.append(QImage(dir.filePath(name)));
     return pages;
 }
+
+// Every page, by default one pixel a point (72 dpi), so pixel positions are
+// points from the page's top-left corner.
+inline QList<QImage> RenderPages(const QString& file, int dpi = 72) { return RenderPageRange(file, dpi, 0, 0); }

@@ -12,7 +12,8 @@
 # queues:
 #   etikor-pdf      the default: PDF, written to DIR/out/etikor-pdf.pdf
 #   etikor-ps       generic PostScript, written to DIR/out/etikor-ps.ps
-#   etikor-refuses  rejects every job
+#   etikor-refuses  rejects every job, with its administrator's reason
+#   etikor-paused   takes jobs but is stopped, so they wait
 # A scheduler or folder left by an interrupted run is cleared first.
 set -euo pipefail
 # cupsd, lpadmin and cupsreject live in sbin, which a user's PATH may lack.
@@ -200,8 +201,12 @@ start() {
     -o PageSize=A4 2>>"$said" || fail "cannot add etikor-ps"
   lpadmin -p etikor-refuses -E -v file:/dev/null -m drv:///sample.drv/generic.ppd 2>>"$said" ||
     fail "cannot add etikor-refuses"
-  cupsreject -r "closed for the tests" etikor-refuses 2>>"$said" ||
+  # Reasons as an administrator here would write them, in Chinese.
+  cupsreject -r "打印机维修中，暂不接受作业" etikor-refuses 2>>"$said" ||
     fail "cannot make etikor-refuses reject jobs"
+  lpadmin -p etikor-paused -E -v file:/dev/null -m drv:///sample.drv/generic.ppd 2>>"$said" ||
+    fail "cannot add etikor-paused"
+  cupsdisable -r "卡纸，等待处理" etikor-paused 2>>"$said" || fail "cannot pause etikor-paused"
   lpadmin -d etikor-pdf 2>>"$said" || fail "cannot make etikor-pdf the default"
   echo "$socket"
 }
