@@ -82,7 +82,8 @@ bool CDocumentTabs::eventFilter(QObject* watched, QEvent* event)
         QPoint at = m_button->mapToGlobal(QPoint(m_button->width() - menu->width(), m_button->height()));
         if (const QScreen* screen = m_button->screen()) {
             const QRect available = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - menu->width())));
+            at.setX(std::clamp(at.x(), available.left(),
+                               std::max(available.left(), available.right() + 1 - menu->width())));
             if (at.y() + menu->height() > available.bottom() + 1)
                 at.setY(std::max(available.top(), m_button->mapToGlobal(QPoint(0, 0)).y() - menu->height()));
         }

@@ -209,9 +209,8 @@ double CEtikorView::ZoomForWidth(int pixels) const
 
 double CEtikorView::ZoomForHeight(int pixels) const
 {
-    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels, [&](double zoom) {
-        return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight;
-    });
+    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels,
+                     [&](double zoom) { return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight; });
 }
 
 void CEtikorView::FitWidth()
@@ -221,9 +220,8 @@ void CEtikorView::FitWidth()
     // which takes its width from the window: fit what will be left.
     if (!verticalScrollBar()->isVisibleTo(this)) {
         const double zoom = ZoomForWidth(width);
-        const std::int64_t height = ::ScrollExtentHeight(m_document ? m_document->m_nPages : 0,
-                                                         ReadLayoutFloat(LayoutKeys::kPageCy),
-                                                         ZoomedScale(viewport(), zoom));
+        const std::int64_t height = ::ScrollExtentHeight(
+            m_document ? m_document->m_nPages : 0, ReadLayoutFloat(LayoutKeys::kPageCy), ZoomedScale(viewport(), zoom));
         if (height > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
             width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     }
@@ -270,7 +268,8 @@ QString CEtikorView::HintText()
     const LabelRect rect = ReadLabelRect(LayoutKeys::kContextRect);
     if (rect.width > 0 && rect.height > 0)
         return {};
-    return QStringLiteral("标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
+    return QStringLiteral(
+        "标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
 }
 
 void CEtikorView::SetCellOutlinesShown(bool shown) { s_cellOutlines = shown; }
@@ -319,8 +318,8 @@ void CEtikorView::PaintHint(QPainter& painter, const QString& hint) const
     const int width = std::max(1, std::min(client.width() - 2 * kMargin, 560));
     painter.save();
     painter.setFont(font());
-    const QRect textRect = painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPadding, client.height()),
-                                                              Qt::TextWordWrap, hint);
+    const QRect textRect =
+        painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPadding, client.height()), Qt::TextWordWrap, hint);
     QRect box(0, 0, width, textRect.height() + 2 * kPadding);
     box.moveBottom(client.bottom() - kMargin);
     box.moveLeft(client.left() + (client.width() - width) / 2);

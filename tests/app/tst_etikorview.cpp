@@ -171,7 +171,10 @@ void TestEtikorView::contextMenu()
 namespace {
 
 // Pixels of a stored length at a zoomed screen, as the sheets are painted.
-int Pixels(float mm, int dpi, double zoom) { return MmToPixels(mm, SheetScale::ForDpi(dpi * zoom, dpi * zoom).mmPerPixelX); }
+int Pixels(float mm, int dpi, double zoom)
+{
+    return MmToPixels(mm, SheetScale::ForDpi(dpi * zoom, dpi * zoom).mmPerPixelX);
+}
 
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
 
@@ -288,12 +291,16 @@ void TestEtikorView::fitWidthAndPage()
 void TestEtikorView::pagingOnHugeDocument_data()
 {
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<QString>("keys"); // N: Ctrl+PgDn, P: Ctrl+PgUp, E: Ctrl+End, H: Ctrl+Home, d/u: PgDn/PgUp, j/k: Down/Up
+    QTest::addColumn<QString>(
+        "keys"); // N: Ctrl+PgDn, P: Ctrl+PgUp, E: Ctrl+End, H: Ctrl+Home, d/u: PgDn/PgUp, j/k: Down/Up
     QTest::addColumn<qint64>("sheet");
     QTest::addColumn<QString>("position"); // "top": the sheet's top; "page", "line": that far below it
     QTest::newRow("next sheet") << 1.0 << "N" << qint64(1) << "top";
     QTest::newRow("three on, one back") << 1.0 << "NNNP" << qint64(2) << "top";
-    QTest::newRow("into a sheet, back to its top") << 1.0 << "Nj" "P" << qint64(1) << "top";
+    QTest::newRow("into a sheet, back to its top") << 1.0
+                                                   << "Nj"
+                                                      "P"
+                                                   << qint64(1) << "top";
     QTest::newRow("last") << 1.0 << "E" << qint64(199999) << "top";
     QTest::newRow("last, then first") << 1.0 << "EH" << qint64(0) << "top";
     QTest::newRow("a screen less a line") << 1.0 << "d" << qint64(0) << "page";
@@ -322,14 +329,30 @@ void TestEtikorView::pagingOnHugeDocument()
     QWidget* target = m_view->viewport();
     for (const QChar key : keys) {
         switch (key.unicode()) {
-        case 'N': QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier); break;
-        case 'P': QTest::keyClick(target, Qt::Key_PageUp, Qt::ControlModifier); break;
-        case 'E': QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier); break;
-        case 'H': QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier); break;
-        case 'd': QTest::keyClick(target, Qt::Key_PageDown); break;
-        case 'u': QTest::keyClick(target, Qt::Key_PageUp); break;
-        case 'j': QTest::keyClick(target, Qt::Key_Down); break;
-        case 'k': QTest::keyClick(target, Qt::Key_Up); break;
+        case 'N':
+            QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier);
+            break;
+        case 'P':
+            QTest::keyClick(target, Qt::Key_PageUp, Qt::ControlModifier);
+            break;
+        case 'E':
+            QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+            break;
+        case 'H':
+            QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 'd':
+            QTest::keyClick(target, Qt::Key_PageDown);
+            break;
+        case 'u':
+            QTest::keyClick(target, Qt::Key_PageUp);
+            break;
+        case 'j':
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        case 'k':
+            QTest::keyClick(target, Qt::Key_Up);
+            break;
         }
     }
     const int dpi = m_view->viewport()->logicalDpiY();
@@ -350,8 +373,8 @@ void TestEtikorView::wheelStepsByLabelRow()
     const qint64 row = m_view->LineStep();
     const QPoint at(50, 50);
     const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_view->viewport(), &event);
     };
     turn(-2 * 120, Qt::NoModifier);

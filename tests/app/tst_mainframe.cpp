@@ -25,18 +25,18 @@
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFileSystemModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
-#include <QTabBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -1004,7 +1004,8 @@ void TestMainFrame::documentListOpensInsideWindow()
     button->showMenu();
     QVERIFY(shown.isValid());
     const QRect window = m_frame->frameGeometry();
-    QVERIFY2(shown.right() <= window.right(), qPrintable(QStringLiteral("%1 > %2").arg(shown.right()).arg(window.right())));
+    QVERIFY2(shown.right() <= window.right(),
+             qPrintable(QStringLiteral("%1 > %2").arg(shown.right()).arg(window.right())));
     QVERIFY(shown.top() >= button->mapToGlobal(QPoint(0, button->height())).y() - 1);
 }
 
@@ -1014,17 +1015,19 @@ void TestMainFrame::typedNameWithoutExtensionGetsEtk_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("opened"); // the file whose labels arrive, or "" for none
-    QTest::newRow("open: forty is forty.etk") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty" << "forty.etk";
+    QTest::newRow("open: forty is forty.etk") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty"
+                                              << "forty.etk";
     QTest::newRow("open: forty itself exists") << CommandId::FileOpen << QStringList{"forty", "forty.etk"} << "forty"
                                                << "forty";
-    QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"}
-                                                  << "forty.txt" << "";
+    QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"} << "forty.txt"
+                                                  << "";
     QTest::newRow("open: a trailing dot kept") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty."
                                                << "";
     QTest::newRow("import: forty is forty.etk") << CommandId::ImportLabels << QStringList{"forty.etk"} << "forty"
                                                 << "forty.etk";
-    QTest::newRow("import: forty itself exists") << CommandId::ImportLabels << QStringList{"forty", "forty.etk"}
-                                                 << "forty" << "forty";
+    QTest::newRow("import: forty itself exists")
+        << CommandId::ImportLabels << QStringList{"forty", "forty.etk"} << "forty"
+        << "forty";
 }
 
 void TestMainFrame::typedNameWithoutExtensionGetsEtk()
