@@ -120,7 +120,8 @@ void CEtikorView::OnPrepareDC()
 {
     const SheetScale scale = ZoomedScale(viewport(), m_zoom);
 
-    const std::uint32_t pages = m_document ? m_document->m_nPages : 0;
+    // A document without labels still shows, and scrolls through, the blank sheet it prints.
+    const auto pages = std::uint32_t(SheetTotal());
     m_extentWidth = ::ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
     m_extentHeight = ::ScrollExtentHeight(pages, ReadLayoutFloat(LayoutKeys::kPageCy), scale);
 
@@ -221,7 +222,7 @@ void CEtikorView::FitWidth()
     if (!verticalScrollBar()->isVisibleTo(this)) {
         const double zoom = ZoomForWidth(width);
         const std::int64_t height = ::ScrollExtentHeight(
-            m_document ? m_document->m_nPages : 0, ReadLayoutFloat(LayoutKeys::kPageCy), ZoomedScale(viewport(), zoom));
+            std::uint32_t(SheetTotal()), ReadLayoutFloat(LayoutKeys::kPageCy), ZoomedScale(viewport(), zoom));
         if (height > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
             width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     }

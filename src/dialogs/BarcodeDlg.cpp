@@ -193,6 +193,7 @@ bool CBarcodeDlg::TakeAndSave()
     // the next start will not have them.
     if (!SaveBarcodeSettings(m_barcode))
         CSettingDlg::WarnNotSaved(this);
+    Q_EMIT SettingsSaved();
     return true;
 }
 
