@@ -44,6 +44,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +183,7 @@ private Q_SLOTS:
     void recentFilesListed();
     void documentListButtonSwitchesDocuments();
     void longImportShowsProgressAndCancels();
+    void idleWindowRests();
 
 private:
     CEtikorDoc* NewDocument();
@@ -1120,6 +1122,30 @@ void TestMainFrame::qtDialogsSpeakChinese()
     QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print"), QStringLiteral("打印"));
     // No display name: Qt would append it to every dialog's caption.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+// Nothing to do, nothing done: with no input the window's thread sleeps.
+void TestMainFrame::idleWindowRests()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    NewDocument();
+    NewDocument();
+    QTest::qWait(200); // the tabs and the document list settle
+    const auto threadCpuNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
+    QElapsedTimer wall;
+    const qint64 before = threadCpuNs();
+    wall.start();
+    QTest::qWait(3000);
+    const qint64 busy = threadCpuNs() - before;
+    const qint64 elapsed = wall.nsecsElapsed();
+    // Under 5 %: the test's own polling, and room for a busy machine.
+    QVERIFY2(busy * 20 < elapsed,
+             qPrintable(QStringLiteral("busy %1 ms of %2 ms").arg(busy / 1000000).arg(elapsed / 1000000)));
 }
 
 QTEST_MAIN(TestMainFrame)
