@@ -153,6 +153,7 @@ private Q_SLOTS:
     void qtDialogsSpeakChinese();
     void accelerators_data();
     void accelerators();
+    void menuAccessKeysDistinct();
     void toolBarInOrder();
     void plainStartGivesEtikor1ThenNewGivesEtikor2And3();
     void startWithFileOpensOnlyThatDocument();
@@ -290,7 +291,7 @@ void TestMainFrame::menusWithDocument()
         "  57635 剪切(&T)\tCtrl+X",
         "  57634 复制(&C)\tCtrl+C",
         "  57637 粘贴(&P)\tCtrl+V",
-        "[设置]",
+        "[设置(&S)]",
         "  32772 纸张与标签设置",
         "  32777 条码设置",
         "  32775 按电子表格规则读取引号",
@@ -369,6 +370,22 @@ void TestMainFrame::accelerators()
             owners << CCommandTable::CommandOf(action);
     }
     QCOMPARE(owners, QList<int>{command});
+}
+
+// Alt and a letter opens each top-level menu, with or without a document.
+void TestMainFrame::menuAccessKeysDistinct()
+{
+    for (bool document : {false, true}) {
+        if (document)
+            NewDocument();
+        QList<QKeySequence> keys;
+        for (const QMenu* menu : m_frame->CurrentMenus()) {
+            const QKeySequence key = QKeySequence::mnemonic(menu->title());
+            QVERIFY2(!key.isEmpty(), qPrintable(menu->title()));
+            QVERIFY2(!keys.contains(key), qPrintable(menu->title()));
+            keys << key;
+        }
+    }
 }
 
 void TestMainFrame::toolBarInOrder()
@@ -662,7 +679,7 @@ void TestMainFrame::standardQuotesTogglesStoredStyle()
     other.WriteProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey, QStringLiteral("standard"));
     QVERIFY(other.Flush());
     QMenu* settingsMenu = m_frame->CurrentMenus().at(2);
-    QCOMPARE(settingsMenu->title(), QStringLiteral("设置"));
+    QCOMPARE(settingsMenu->title(), QStringLiteral("设置(&S)"));
     Q_EMIT settingsMenu->aboutToShow();
     QVERIFY(item->isChecked());
 
