@@ -37,6 +37,7 @@ CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_bu
 void CDocumentTabs::Update(bool documentOpen)
 {
     m_button->setVisible(documentOpen);
+    m_button->raise();
     // The tab bar lays itself out after this; place the button then.
     QTimer::singleShot(0, this, &CDocumentTabs::Place);
 }
@@ -46,19 +47,31 @@ void CDocumentTabs::Place()
     auto* tabs = m_area->findChild<QTabBar*>();
     if (!tabs)
         return;
+    // Placing runs on every layout request of the area, so it changes only
+    // what differs: a tab bar told anything, even what it has, lays itself
+    // out again, which would call this again, for ever.
+    //
     // Tabs carry no document icons, and are as wide as their names. Closing
     // the current tab goes back to the one used before it, and only the
     // current tab shows its close button, as in the tabbed programs users know.
-    tabs->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
-    tabs->setExpanding(false);
-    tabs->setElideMode(Qt::ElideMiddle);
+    if (tabs->selectionBehaviorOnRemove() != QTabBar::SelectPreviousTab)
+        tabs->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
+    if (tabs->expanding())
+        tabs->setExpanding(false);
+    if (tabs->elideMode() != Qt::ElideMiddle)
+        tabs->setElideMode(Qt::ElideMiddle);
     const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::CreationOrder);
     for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setTabIcon(i, QIcon());
-        if (i < windows.size())
-            tabs->setTabText(i, Mnemonic::Escaped(windows[i]->windowTitle()));
+        if (!tabs->tabIcon(i).isNull())
+            tabs->setTabIcon(i, QIcon());
+        if (i < windows.size()) {
+            const QString text = Mnemonic::Escaped(windows[i]->windowTitle());
+            if (tabs->tabText(i) != text)
+                tabs->setTabText(i, text);
+        }
         for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
-            if (QWidget* close = tabs->tabButton(i, side))
+            QWidget* close = tabs->tabButton(i, side);
+            if (close && close->isVisibleTo(tabs) != (i == tabs->currentIndex()))
                 close->setVisible(i == tabs->currentIndex());
         }
     }
@@ -69,9 +82,14 @@ void CDocumentTabs::Place()
     if (!m_button->isVisibleTo(m_area->window()))
         return;
     const int side = std::max(tabs->height(), 16);
-    m_button->setGeometry(m_area->width() - side, tabs->y(), side, side);
-    tabs->setMaximumWidth(std::max(0, m_area->width() - side));
-    m_button->raise();
+    const QRect place(m_area->width() - side, tabs->y(), side, side);
+    if (m_button->geometry() != place) {
+        m_button->setGeometry(place);
+        m_button->raise();
+    }
+    const int tabsWidth = std::max(0, m_area->width() - side);
+    if (tabs->maximumWidth() != tabsWidth)
+        tabs->setMaximumWidth(tabsWidth);
 }
 
 bool CDocumentTabs::eventFilter(QObject* watched, QEvent* event)
@@ -82,7 +100,8 @@ bool CDocumentTabs::eventFilter(QObject* watched, QEvent* event)
         QPoint at = m_button->mapToGlobal(QPoint(m_button->width() - menu->width(), m_button->height()));
         if (const QScreen* screen = m_button->screen()) {
             const QRect available = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - menu->width())));
+            at.setX(std::clamp(at.x(), available.left(),
+                               std::max(available.left(), available.right() + 1 - menu->width())));
             if (at.y() + menu->height() > available.bottom() + 1)
                 at.setY(std::max(available.top(), m_button->mapToGlobal(QPoint(0, 0)).y() - menu->height()));
         }

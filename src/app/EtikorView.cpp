@@ -8,6 +8,7 @@
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -51,6 +52,9 @@ CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
         action->setEnabled(false);
     }
 
+    // A wheel over a scroll bar steps as over the sheets.
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_syncing)
             return;
@@ -120,14 +124,15 @@ void CEtikorView::OnPrepareDC()
 {
     const SheetScale scale = ZoomedScale(viewport(), m_zoom);
 
-    const std::uint32_t pages = m_document ? m_document->m_nPages : 0;
+    // A document without labels still shows, and scrolls through, the blank sheet it prints.
+    const auto pages = std::uint32_t(SheetTotal());
     m_extentWidth = ::ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
     m_extentHeight = ::ScrollExtentHeight(pages, ReadLayoutFloat(LayoutKeys::kPageCy), scale);
 
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, m_extentWidth - viewport()->width()));
     horizontal->setPageStep(std::max(1, viewport()->width() - viewport()->width() / 10));
-    horizontal->setSingleStep(std::max(1, m_extentWidth / 100));
+    horizontal->setSingleStep(HorizontalStep());
 
     QScrollBar* vertical = verticalScrollBar();
     const std::int64_t range = ScrollRange();
@@ -143,16 +148,19 @@ void CEtikorView::OnPrepareDC()
     NotifyState();
 }
 
-std::int64_t CEtikorView::LineStep() const
+int CEtikorView::ScreenStep(int client) const
 {
-    const int client = std::max(1, viewport()->height());
-    const std::int64_t row = SheetMetrics::FromProfile(ZoomedScale(viewport(), m_zoom)).RowPitch();
-    if (row <= 0)
-        return std::max(1, client / 10);
-    // A row taller than half the window moves half a window, so a step
-    // always keeps something of what was in view, and a page moves further.
-    return std::min<std::int64_t>(row, std::max(1, client / 2));
+    // As far as a text program scrolls for a notch, whatever the zoom: the
+    // desktop's lines a notch in the view's font. Logical pixels already
+    // follow the screen's scale. At most half the window, so a step always
+    // keeps something of what was in view, and a page moves further.
+    const int lines = std::max(1, QApplication::wheelScrollLines());
+    return std::clamp(lines * fontMetrics().lineSpacing(), 1, std::max(1, client / 2));
 }
+
+std::int64_t CEtikorView::LineStep() const { return ScreenStep(viewport()->height()); }
+
+int CEtikorView::HorizontalStep() const { return ScreenStep(viewport()->width()); }
 
 std::int64_t CEtikorView::PageStep() const
 {
@@ -209,9 +217,8 @@ double CEtikorView::ZoomForWidth(int pixels) const
 
 double CEtikorView::ZoomForHeight(int pixels) const
 {
-    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels, [&](double zoom) {
-        return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight;
-    });
+    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels,
+                     [&](double zoom) { return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight; });
 }
 
 void CEtikorView::FitWidth()
@@ -221,9 +228,8 @@ void CEtikorView::FitWidth()
     // which takes its width from the window: fit what will be left.
     if (!verticalScrollBar()->isVisibleTo(this)) {
         const double zoom = ZoomForWidth(width);
-        const std::int64_t height = ::ScrollExtentHeight(m_document ? m_document->m_nPages : 0,
-                                                         ReadLayoutFloat(LayoutKeys::kPageCy),
-                                                         ZoomedScale(viewport(), zoom));
+        const std::int64_t height = ::ScrollExtentHeight(
+            std::uint32_t(SheetTotal()), ReadLayoutFloat(LayoutKeys::kPageCy), ZoomedScale(viewport(), zoom));
         if (height > viewport()->height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
             width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     }
@@ -270,7 +276,8 @@ QString CEtikorView::HintText()
     const LabelRect rect = ReadLabelRect(LayoutKeys::kContextRect);
     if (rect.width > 0 && rect.height > 0)
         return {};
-    return QStringLiteral("标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
+    return QStringLiteral(
+        "标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
 }
 
 void CEtikorView::SetCellOutlinesShown(bool shown) { s_cellOutlines = shown; }
@@ -319,8 +326,8 @@ void CEtikorView::PaintHint(QPainter& painter, const QString& hint) const
     const int width = std::max(1, std::min(client.width() - 2 * kMargin, 560));
     painter.save();
     painter.setFont(font());
-    const QRect textRect = painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPadding, client.height()),
-                                                              Qt::TextWordWrap, hint);
+    const QRect textRect =
+        painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPadding, client.height()), Qt::TextWordWrap, hint);
     QRect box(0, 0, width, textRect.height() + 2 * kPadding);
     box.moveBottom(client.bottom() - kMargin);
     box.moveLeft(client.left() + (client.width() - width) / 2);
@@ -377,6 +384,7 @@ void CEtikorView::keyPressEvent(QKeyEvent* event)
         GoToSheet(event->key() == Qt::Key_Home ? 0 : SheetTotal() - 1);
         event->accept();
         return;
+    // Left and Right are the scroll area's: the horizontal bar's single step, the same distance.
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (!plain)
@@ -393,20 +401,52 @@ void CEtikorView::keyPressEvent(QKeyEvent* event)
 void CEtikorView::wheelEvent(QWheelEvent* event)
 {
     const QPoint angle = event->angleDelta();
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        TurnWheel(angle);
+        event->accept();
+        return;
+    }
     if (angle.y() == 0 || angle.x() != 0) {
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    // Fine-grained wheels and touch pads send parts of a notch.
-    m_wheelRemainder += angle.y();
-    const int notches = m_wheelRemainder / kWheelNotch;
-    m_wheelRemainder -= notches * kWheelNotch;
-    if (event->modifiers() & Qt::ControlModifier) {
-        const QPoint anchor = event->position().toPoint();
-        for (int i = 0; i < std::abs(notches); ++i)
-            notches > 0 ? ZoomIn(anchor) : ZoomOut(anchor);
-    } else {
-        ScrollToY(ScrollPositionY() - notches * LineStep());
-    }
+    const int notches = WholeNotches(m_wheelRemainder, angle.y());
+    const QPoint anchor = event->position().toPoint();
+    for (int i = 0; i < std::abs(notches); ++i)
+        notches > 0 ? ZoomIn(anchor) : ZoomOut(anchor);
     event->accept();
+}
+
+int CEtikorView::WholeNotches(int& remainder, int eighths)
+{
+    // Fine-grained wheels and touch pads send parts of a notch.
+    remainder += eighths;
+    const int notches = remainder / kWheelNotch;
+    remainder -= notches * kWheelNotch;
+    return notches;
+}
+
+void CEtikorView::TurnWheel(const QPoint& angle)
+{
+    if (const int notches = WholeNotches(m_wheelRemainder, angle.y()))
+        ScrollToY(ScrollPositionY() - notches * LineStep());
+    if (const int notches = WholeNotches(m_wheelRemainderX, angle.x())) {
+        QScrollBar* horizontal = horizontalScrollBar();
+        horizontal->setValue(int(std::clamp<std::int64_t>(
+            std::int64_t(horizontal->value()) - std::int64_t(notches) * HorizontalStep(), 0, horizontal->maximum())));
+    }
+}
+
+bool CEtikorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // Ctrl on a bar keeps the bar's own page steps.
+        if (!(wheel->modifiers() & Qt::ControlModifier)) {
+            TurnWheel(wheel->angleDelta());
+            wheel->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }

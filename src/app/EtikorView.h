@@ -15,7 +15,8 @@ class QMenu;
 // by the shared sheet painter at the screen's resolution times the view's
 // zoom, over the screen-only aids (desk, sheet edges, cell outlines). The
 // scroll extent follows the settings and the document's sheet count at
-// every paint. Keys and the wheel move by screens, sheets and label rows.
+// every paint. Keys and the wheel move by screens, sheets, and a fixed
+// distance on the screen (about three text lines) whatever the zoom.
 class CEtikorView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -62,9 +63,11 @@ public:
     [[nodiscard]] QString PageText() const;
     [[nodiscard]] QString ZoomText() const;
 
-    // How far the arrow keys and a wheel notch move (a label row), and
-    // Page Up/Down (a screen less that).
+    // How far the arrow keys, a wheel notch and the scroll bars' arrows
+    // move: the same distance on the screen at any zoom, up and down and
+    // sideways. Page Up/Down move a screen less that.
     [[nodiscard]] std::int64_t LineStep() const;
+    [[nodiscard]] int HorizontalStep() const;
     [[nodiscard]] std::int64_t PageStep() const;
 
     // What the view says when the label text rectangle is empty, or nothing.
@@ -85,9 +88,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] std::int64_t ScrollRange() const;
+    // About three text lines, at most half of client pixels.
+    [[nodiscard]] int ScreenStep(int client) const;
+    // The whole notches in remainder plus eighths; the rest stays in remainder.
+    static int WholeNotches(int& remainder, int eighths);
+    // Scrolls by the whole notches turned so far, up and down and sideways.
+    void TurnWheel(const QPoint& angle);
     [[nodiscard]] std::int64_t SheetHeight() const;
     [[nodiscard]] int ToBar(std::int64_t y) const;
     [[nodiscard]] std::int64_t FromBar(int value) const;
@@ -109,8 +119,9 @@ private:
     std::int64_t m_positionY = 0; // the truth; the scroll bar shows it in proportion
     double m_barScale = 1.0;      // sheet pixels per step of the vertical scroll bar
     double m_zoom = 1.0;
-    int m_wheelRemainder = 0; // eighths of a degree not yet turned into rows
-    bool m_syncing = false;   // the bar is being set from m_positionY
-    QString m_barcodeNotice;  // what the status bar was last told of barcodes in view
-    QString m_lastState;      // the page and zoom texts last told
+    int m_wheelRemainder = 0;  // eighths of a degree not yet turned into steps
+    int m_wheelRemainderX = 0; // the same sideways
+    bool m_syncing = false;    // the bar is being set from m_positionY
+    QString m_barcodeNotice;   // what the status bar was last told of barcodes in view
+    QString m_lastState;       // the page and zoom texts last told
 };

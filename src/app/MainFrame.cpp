@@ -270,14 +270,24 @@ void CMainFrame::OnImportLabels()
 
 void CMainFrame::OnPaperLabelSettings()
 {
-    CSettingDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
+    CSettingDlg dialog({}, this);
+    connect(&dialog, &CSettingDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
     dialog.exec();
 }
 
 void CMainFrame::OnBarcodeSetup()
 {
-    CBarcodeDlg dialog([this]() -> QWidget* { return ActiveView(); }, this);
+    CBarcodeDlg dialog({}, this);
+    connect(&dialog, &CBarcodeDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
     dialog.exec();
+}
+
+void CMainFrame::OnSettingsSaved()
+{
+    for (CEtikorDoc* document : m_documents->Documents())
+        document->FollowLayout();
+    // The look may have changed without the grid: a font, a colour, a barcode.
+    RepaintViews();
 }
 
 void CMainFrame::OnStandardQuotes()
@@ -341,6 +351,11 @@ void CMainFrame::OnCellOutlines()
     CEtikorView::SetCellOutlinesShown(shown);
     m_commands->Action(CommandId::ViewCellOutlines)->setChecked(shown);
     Workspace::StoreCellOutlines(shown);
+    RepaintViews();
+}
+
+void CMainFrame::RepaintViews()
+{
     for (CChildFrame* child : ChildFrames()) {
         if (CEtikorView* view = child->GetView())
             view->viewport()->update();

@@ -92,6 +92,12 @@ public:
     void OnAbout();
     void OnRecentFile(int index);
 
+    // The one place a save of the layout or barcode settings reaches the
+    // documents: every document follows the stored layout and every view
+    // repaints, shown or not. Whatever else comes to change the stored
+    // layout calls it too.
+    void OnSettingsSaved();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -102,6 +108,7 @@ private:
     void CreateCommands();
     void OnActiveChildChanged();
     void OnCellOutlines();
+    void RepaintViews();
     void UpdateViewState();
 
     CDocManager* m_documents;

@@ -119,7 +119,7 @@ const QList<MenuItem>& Document()
                             MenuItem::Command(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")),
                             MenuItem::Command(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")),
                         }),
-        MenuItem::Popup(QStringLiteral("设置"),
+        MenuItem::Popup(QStringLiteral("设置(&S)"),
                         {
                             MenuItem::Command(CommandId::PaperLabelSettings, QStringLiteral("纸张与标签设置")),
                             MenuItem::Command(CommandId::BarcodeSetup, QStringLiteral("条码设置")),

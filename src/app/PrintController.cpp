@@ -119,6 +119,8 @@ PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
 
 void CPrintController::OnFilePrint(CEtikorDoc& document)
 {
+    // The grid of the settings as they are now, another Etikor's save included.
+    document.FollowLayout();
     UseSheetPaper(*m_printer);
     QPrintDialog dialog(m_printer.get(), m_parent);
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
@@ -162,6 +164,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
 
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
+    document.FollowLayout();
     UseSheetPaper(*m_printer);
     CPrintPreviewDlg dialog(*m_printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
@@ -207,6 +210,7 @@ void CPrintController::OnFilePrintSetup()
 
 bool CPrintController::PrintDirect(CEtikorDoc& document)
 {
+    document.FollowLayout();
     UseSheetPaper(*m_printer);
     return PrintPages(*m_printer, document, 1, PageCount(document, m_plan), {}, m_plan);
 }

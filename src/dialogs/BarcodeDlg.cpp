@@ -79,6 +79,9 @@ void CBarcodeDlg::CreateControls()
     };
     const auto combo = [&](int id, int y, std::initializer_list<std::pair<QString, int>> items) {
         auto* item = named(new QComboBox(this), id, 66, y, 100, 14);
+        // Fusion and its kin open the list over the field, centred on the
+        // current item; a drop-down list opens below its field.
+        item->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         for (const auto& [text, value] : items)
             item->addItem(text, value);
         return item;
@@ -193,6 +196,7 @@ bool CBarcodeDlg::TakeAndSave()
     // the next start will not have them.
     if (!SaveBarcodeSettings(m_barcode))
         CSettingDlg::WarnNotSaved(this);
+    Q_EMIT SettingsSaved();
     return true;
 }
 

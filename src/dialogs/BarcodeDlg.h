@@ -35,6 +35,10 @@ public:
 
     BarcodeSettings m_barcode;
 
+Q_SIGNALS:
+    // The profile now holds the dialog's values (Apply or OK).
+    void SettingsSaved();
+
 private:
     void CreateControls();
     // The level only means something to QR, the digits only to linear symbols.

@@ -13,7 +13,8 @@ class CHelpDlg : public QDialog
     Q_OBJECT
 
 public:
-    // 18 lines, each ended by CR LF.
+    // 34 lines, each ended by CR LF: the three first steps, then opening
+    // and importing, two-line labels, printing and barcodes.
     static const QString kInstructions;
 
     explicit CHelpDlg(QWidget* parent = nullptr);

@@ -187,9 +187,21 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     return Pass::Done;
 }
 
-void CEtikorDoc::RecomputePageGrid()
+bool CEtikorDoc::FollowLayout()
 {
     const PageGrid grid = ComputePageGrid(GridSettings::FromProfile());
+    // The sheet count follows from the labels and the cells a sheet has.
+    if (grid.cols == m_nCols && grid.rows == m_nRows && grid.perPage == m_nPerPage)
+        return false;
+    SetPageGrid(grid);
+    Q_EMIT LabelsChanged();
+    return true;
+}
+
+void CEtikorDoc::RecomputePageGrid() { SetPageGrid(ComputePageGrid(GridSettings::FromProfile())); }
+
+void CEtikorDoc::SetPageGrid(const PageGrid& grid)
+{
     m_nCols = grid.cols;
     m_nRows = grid.rows;
     m_nPerPage = grid.perPage;

@@ -10,9 +10,11 @@
 #include <functional>
 
 // The document: the labels imported so far, in import order, and the page
-// grid derived from the layout settings at the last import. It has no file
-// format of its own and is never saved.
+// grid derived from the layout settings, at each import and whenever the
+// window or a print asks it to follow them. It has no file format of its
+// own and is never saved.
 class CLabelSource;
+struct PageGrid;
 
 class CEtikorDoc : public QObject
 {
@@ -45,6 +47,11 @@ public:
     // A new document holds no labels and the initial counts.
     bool OnNewDocument() { return true; }
 
+    // Recomputes the page grid from the settings as they are now (saved by
+    // this window, or by another running Etikor). When the grid changed, the
+    // views are told and true is returned; otherwise nothing happens.
+    bool FollowLayout();
+
     // The name windows show: the file's name, or "Etikor" and a number for a new document.
     [[nodiscard]] const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);
@@ -69,6 +76,7 @@ private:
     Pass ReadLabels(const CLabelSource& source, const QString& path, const QByteArray& codePage, bool mayBeFallback,
                     CImportResult& result);
     void RecomputePageGrid();
+    void SetPageGrid(const PageGrid& grid);
 
     ImportProgress m_importProgress;
     QString m_strTitle;

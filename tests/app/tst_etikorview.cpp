@@ -10,13 +10,37 @@
 #include "TempProfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// How far a notch or an arrow key moves: the desktop's lines a notch in the
+// view's font (three lines as Qt and most desktops set it), the same on the
+// screen at any zoom, and at most half the window.
+qint64 ScreenStep(const CEtikorView& view)
+{
+    return std::min<qint64>(QApplication::wheelScrollLines() * view.fontMetrics().lineSpacing(),
+                            view.viewport()->height() / 2);
+}
+
+void TurnWheel(CEtikorView& view, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint at(50, 50);
+    QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+} // namespace
 
 class TestEtikorView : public QObject
 {
@@ -39,7 +63,9 @@ private Q_SLOTS:
     void zoomKeepsThePlaceFarDown();
     void pagingOnHugeDocument_data();
     void pagingOnHugeDocument();
-    void wheelStepsByLabelRow();
+    void wheelStepsOnScreen();
+    void stepsAlikeAtAnyZoom_data();
+    void stepsAlikeAtAnyZoom();
     void screenAidsOnlyOnScreen();
     void hintWhenTextRectEmpty();
 
@@ -99,12 +125,13 @@ void TestEtikorView::extentFollowsSheets()
     const int dpi = m_view->viewport()->logicalDpiY();
     QCOMPARE(m_view->viewport()->logicalDpiX(), dpi);
     const float scale = 25.4f / float(dpi);
-    // A label row is a line, and a page is the window less a line.
-    const qint64 row = int(1.0f / scale) + int(25.0f / scale);
-    QCOMPARE(m_view->LineStep(), row);
-    QCOMPARE(m_view->PageStep(), m_view->viewport()->height() - row);
+    // A step is about three text lines, and a page is the window less a step.
+    const qint64 step = ScreenStep(*m_view);
+    QVERIFY(step > 2 * m_view->fontMetrics().lineSpacing() && step < m_view->viewport()->height() / 2);
+    QCOMPARE(m_view->LineStep(), step);
+    QCOMPARE(m_view->PageStep(), m_view->viewport()->height() - step);
     QCOMPARE(qint64(m_view->verticalScrollBar()->pageStep()), m_view->PageStep());
-    QCOMPARE(qint64(m_view->verticalScrollBar()->singleStep()), row);
+    QCOMPARE(qint64(m_view->verticalScrollBar()->singleStep()), step);
 
     // A new document counts one sheet until its first import.
     QCOMPARE(m_view->ScrollExtentHeight(), qint64(float(1) * 215.0f / scale));
@@ -171,7 +198,10 @@ void TestEtikorView::contextMenu()
 namespace {
 
 // Pixels of a stored length at a zoomed screen, as the sheets are painted.
-int Pixels(float mm, int dpi, double zoom) { return MmToPixels(mm, SheetScale::ForDpi(dpi * zoom, dpi * zoom).mmPerPixelX); }
+int Pixels(float mm, int dpi, double zoom)
+{
+    return MmToPixels(mm, SheetScale::ForDpi(dpi * zoom, dpi * zoom).mmPerPixelX);
+}
 
 bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
 
@@ -288,25 +318,29 @@ void TestEtikorView::fitWidthAndPage()
 void TestEtikorView::pagingOnHugeDocument_data()
 {
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<QString>("keys"); // N: Ctrl+PgDn, P: Ctrl+PgUp, E: Ctrl+End, H: Ctrl+Home, d/u: PgDn/PgUp, j/k: Down/Up
+    QTest::addColumn<QString>(
+        "keys"); // N: Ctrl+PgDn, P: Ctrl+PgUp, E: Ctrl+End, H: Ctrl+Home, d/u: PgDn/PgUp, j/k: Down/Up
     QTest::addColumn<qint64>("sheet");
     QTest::addColumn<QString>("position"); // "top": the sheet's top; "page", "line": that far below it
     QTest::newRow("next sheet") << 1.0 << "N" << qint64(1) << "top";
     QTest::newRow("three on, one back") << 1.0 << "NNNP" << qint64(2) << "top";
-    QTest::newRow("into a sheet, back to its top") << 1.0 << "Nj" "P" << qint64(1) << "top";
+    QTest::newRow("into a sheet, back to its top") << 1.0
+                                                   << "Nj"
+                                                      "P"
+                                                   << qint64(1) << "top";
     QTest::newRow("last") << 1.0 << "E" << qint64(199999) << "top";
     QTest::newRow("last, then first") << 1.0 << "EH" << qint64(0) << "top";
-    QTest::newRow("a screen less a line") << 1.0 << "d" << qint64(0) << "page";
+    QTest::newRow("a screen less a step") << 1.0 << "d" << qint64(0) << "page";
     QTest::newRow("a screen down and up") << 1.0 << "Ndu" << qint64(1) << "top";
-    QTest::newRow("a label row") << 1.0 << "j" << qint64(0) << "line";
-    QTest::newRow("row down and up") << 1.0 << "jjk" << qint64(0) << "line";
+    QTest::newRow("a step") << 1.0 << "j" << qint64(0) << "line";
+    QTest::newRow("step down and up") << 1.0 << "jjk" << qint64(0) << "line";
     // At 800 % the scroll bar counts in proportion; sheets are still exact.
     QTest::newRow("800%: last") << 8.0 << "E" << qint64(199999) << "top";
     QTest::newRow("800%: last, back one") << 8.0 << "EP" << qint64(199998) << "top";
     QTest::newRow("800%: far on") << 8.0 << "NNNNN" << qint64(5) << "top";
-    // A row taller than half the window: a step is half the window, a page more.
-    QTest::newRow("800%: a label row") << 8.0 << "Nj" << qint64(1) << "line";
-    QTest::newRow("800%: a screen less a line") << 8.0 << "Nd" << qint64(1) << "page";
+    // A label row taller than the window: the step is the same on the screen.
+    QTest::newRow("800%: a step") << 8.0 << "Nj" << qint64(1) << "line";
+    QTest::newRow("800%: a screen less a step") << 8.0 << "Nd" << qint64(1) << "page";
 }
 
 void TestEtikorView::pagingOnHugeDocument()
@@ -322,21 +356,37 @@ void TestEtikorView::pagingOnHugeDocument()
     QWidget* target = m_view->viewport();
     for (const QChar key : keys) {
         switch (key.unicode()) {
-        case 'N': QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier); break;
-        case 'P': QTest::keyClick(target, Qt::Key_PageUp, Qt::ControlModifier); break;
-        case 'E': QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier); break;
-        case 'H': QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier); break;
-        case 'd': QTest::keyClick(target, Qt::Key_PageDown); break;
-        case 'u': QTest::keyClick(target, Qt::Key_PageUp); break;
-        case 'j': QTest::keyClick(target, Qt::Key_Down); break;
-        case 'k': QTest::keyClick(target, Qt::Key_Up); break;
+        case 'N':
+            QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier);
+            break;
+        case 'P':
+            QTest::keyClick(target, Qt::Key_PageUp, Qt::ControlModifier);
+            break;
+        case 'E':
+            QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+            break;
+        case 'H':
+            QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 'd':
+            QTest::keyClick(target, Qt::Key_PageDown);
+            break;
+        case 'u':
+            QTest::keyClick(target, Qt::Key_PageUp);
+            break;
+        case 'j':
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        case 'k':
+            QTest::keyClick(target, Qt::Key_Up);
+            break;
         }
     }
     const int dpi = m_view->viewport()->logicalDpiY();
     const qint64 sheetHeight = Pixels(215.0f, dpi, zoom);
     const qint64 client = m_view->viewport()->height();
-    const qint64 row = std::min<qint64>(Pixels(1.0f, dpi, zoom) + Pixels(25.0f, dpi, zoom), client / 2);
-    const qint64 below = position == "page" ? client - row : position == "line" ? row : 0;
+    const qint64 step = ScreenStep(*m_view);
+    const qint64 below = position == "page" ? client - step : position == "line" ? step : 0;
     QCOMPARE(m_view->CurrentSheet(), sheet);
     QCOMPARE(m_view->ScrollPositionY(), sheet * sheetHeight + below);
     QCOMPARE(m_view->PageText(), QStringLiteral("第 %1 / 200000 页").arg(sheet + 1));
@@ -344,26 +394,81 @@ void TestEtikorView::pagingOnHugeDocument()
         QCOMPARE(m_view->verticalScrollBar()->maximum(), CEtikorView::kMaxScrollBarRange);
 }
 
-void TestEtikorView::wheelStepsByLabelRow()
+void TestEtikorView::wheelStepsOnScreen()
 {
     Import(100);
-    const qint64 row = m_view->LineStep();
-    const QPoint at(50, 50);
-    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(m_view->viewport(), &event);
-    };
-    turn(-2 * 120, Qt::NoModifier);
-    QCOMPARE(m_view->ScrollPositionY(), 2 * row);
-    turn(60, Qt::NoModifier); // half a notch waits for the other half
-    QCOMPARE(m_view->ScrollPositionY(), 2 * row);
-    turn(60, Qt::NoModifier);
-    QCOMPARE(m_view->ScrollPositionY(), row);
-    turn(120, Qt::ControlModifier);
+    const qint64 step = ScreenStep(*m_view);
+    TurnWheel(*m_view, QPoint(0, -2 * 120));
+    QCOMPARE(m_view->ScrollPositionY(), 2 * step);
+    TurnWheel(*m_view, QPoint(0, 60)); // half a notch waits for the other half
+    QCOMPARE(m_view->ScrollPositionY(), 2 * step);
+    TurnWheel(*m_view, QPoint(0, 60));
+    QCOMPARE(m_view->ScrollPositionY(), step);
+    TurnWheel(*m_view, QPoint(0, 120), Qt::ControlModifier);
     QCOMPARE(m_view->ZoomText(), QStringLiteral("125%"));
-    turn(-240, Qt::ControlModifier);
+    TurnWheel(*m_view, QPoint(0, -240), Qt::ControlModifier);
     QCOMPARE(m_view->ZoomText(), QStringLiteral("75%"));
+}
+
+void TestEtikorView::stepsAlikeAtAnyZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("linesPerNotch"); // as the desktop sets it
+    // A label row is 10 pixels at 10 % and 780 at 800 %; a step is neither.
+    QTest::newRow("10%") << 0.1 << 3;
+    QTest::newRow("100%") << 1.0 << 3;
+    QTest::newRow("800%") << 8.0 << 3;
+    QTest::newRow("800%, a line a notch") << 8.0 << 1;
+}
+
+// A wheel notch, an arrow key and a scroll bar arrow move the same distance
+// on the screen, up and down and sideways, whatever the zoom.
+void TestEtikorView::stepsAlikeAtAnyZoom()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, linesPerNotch);
+    const int desktopLines = QApplication::wheelScrollLines();
+    const auto restore = qScopeGuard([desktopLines] { QApplication::setWheelScrollLines(desktopLines); });
+    QApplication::setWheelScrollLines(linesPerNotch);
+    m_doc->m_nPages = 20000;
+    m_view->SetZoom(zoom);
+    m_view->OnPrepareDC();
+    const qint64 step = linesPerNotch * m_view->fontMetrics().lineSpacing();
+    QCOMPARE(ScreenStep(*m_view), step);
+
+    const qint64 from = 10000;
+    m_view->ScrollToY(from);
+    QWidget* target = m_view->viewport();
+    TurnWheel(*m_view, QPoint(0, -120));
+    QCOMPARE(m_view->ScrollPositionY(), from + step);
+    TurnWheel(*m_view, QPoint(0, -60)); // a fine wheel's half notches add up
+    QCOMPARE(m_view->ScrollPositionY(), from + step);
+    TurnWheel(*m_view, QPoint(0, -60));
+    QCOMPARE(m_view->ScrollPositionY(), from + 2 * step);
+    QTest::keyClick(target, Qt::Key_Up);
+    QCOMPARE(m_view->ScrollPositionY(), from + step);
+    QTest::keyClick(target, Qt::Key_Down);
+    QCOMPARE(m_view->ScrollPositionY(), from + 2 * step);
+    m_view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(m_view->ScrollPositionY(), from + step);
+    // A notch over the scroll bar itself moves as one over the sheets.
+    QWheelEvent overBar(QPointF(2, 2), m_view->verticalScrollBar()->mapToGlobal(QPoint(2, 2)), QPoint(), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_view->verticalScrollBar(), &overBar);
+    QCOMPARE(m_view->ScrollPositionY(), from);
+
+    QScrollBar* sideways = m_view->horizontalScrollBar();
+    QCOMPARE(sideways->singleStep(), step);
+    if (m_view->ScrollExtentWidth() > m_view->viewport()->width() + 2 * step) {
+        QTest::keyClick(target, Qt::Key_Right);
+        QCOMPARE(sideways->value(), step);
+        TurnWheel(*m_view, QPoint(-120, 0));
+        QCOMPARE(sideways->value(), 2 * step);
+        QTest::keyClick(target, Qt::Key_Left);
+        QCOMPARE(sideways->value(), step);
+    } else {
+        QCOMPARE(sideways->maximum(), 0); // nothing to scroll sideways
+    }
 }
 
 void TestEtikorView::screenAidsOnlyOnScreen()

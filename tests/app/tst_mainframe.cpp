@@ -25,18 +25,18 @@
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFileSystemModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
-#include <QTabBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -44,6 +44,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void qtDialogsSpeakChinese();
     void accelerators_data();
     void accelerators();
+    void menuAccessKeysDistinct();
     void toolBarInOrder();
     void plainStartGivesEtikor1ThenNewGivesEtikor2And3();
     void startWithFileOpensOnlyThatDocument();
@@ -182,6 +184,7 @@ private Q_SLOTS:
     void recentFilesListed();
     void documentListButtonSwitchesDocuments();
     void longImportShowsProgressAndCancels();
+    void idleWindowRests();
 
 private:
     CEtikorDoc* NewDocument();
@@ -288,7 +291,7 @@ void TestMainFrame::menusWithDocument()
         "  57635 剪切(&T)\tCtrl+X",
         "  57634 复制(&C)\tCtrl+C",
         "  57637 粘贴(&P)\tCtrl+V",
-        "[设置]",
+        "[设置(&S)]",
         "  32772 纸张与标签设置",
         "  32777 条码设置",
         "  32775 按电子表格规则读取引号",
@@ -367,6 +370,22 @@ void TestMainFrame::accelerators()
             owners << CCommandTable::CommandOf(action);
     }
     QCOMPARE(owners, QList<int>{command});
+}
+
+// Alt and a letter opens each top-level menu, with or without a document.
+void TestMainFrame::menuAccessKeysDistinct()
+{
+    for (bool document : {false, true}) {
+        if (document)
+            NewDocument();
+        QList<QKeySequence> keys;
+        for (const QMenu* menu : m_frame->CurrentMenus()) {
+            const QKeySequence key = QKeySequence::mnemonic(menu->title());
+            QVERIFY2(!key.isEmpty(), qPrintable(menu->title()));
+            QVERIFY2(!keys.contains(key), qPrintable(menu->title()));
+            keys << key;
+        }
+    }
 }
 
 void TestMainFrame::toolBarInOrder()
@@ -660,7 +679,7 @@ void TestMainFrame::standardQuotesTogglesStoredStyle()
     other.WriteProfileString(CQuoteStyle::kSection, CQuoteStyle::kKey, QStringLiteral("standard"));
     QVERIFY(other.Flush());
     QMenu* settingsMenu = m_frame->CurrentMenus().at(2);
-    QCOMPARE(settingsMenu->title(), QStringLiteral("设置"));
+    QCOMPARE(settingsMenu->title(), QStringLiteral("设置(&S)"));
     Q_EMIT settingsMenu->aboutToShow();
     QVERIFY(item->isChecked());
 
@@ -1004,7 +1023,8 @@ void TestMainFrame::documentListOpensInsideWindow()
     button->showMenu();
     QVERIFY(shown.isValid());
     const QRect window = m_frame->frameGeometry();
-    QVERIFY2(shown.right() <= window.right(), qPrintable(QStringLiteral("%1 > %2").arg(shown.right()).arg(window.right())));
+    QVERIFY2(shown.right() <= window.right(),
+             qPrintable(QStringLiteral("%1 > %2").arg(shown.right()).arg(window.right())));
     QVERIFY(shown.top() >= button->mapToGlobal(QPoint(0, button->height())).y() - 1);
 }
 
@@ -1014,17 +1034,19 @@ void TestMainFrame::typedNameWithoutExtensionGetsEtk_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("opened"); // the file whose labels arrive, or "" for none
-    QTest::newRow("open: forty is forty.etk") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty" << "forty.etk";
+    QTest::newRow("open: forty is forty.etk") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty"
+                                              << "forty.etk";
     QTest::newRow("open: forty itself exists") << CommandId::FileOpen << QStringList{"forty", "forty.etk"} << "forty"
                                                << "forty";
-    QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"}
-                                                  << "forty.txt" << "";
+    QTest::newRow("open: another extension kept") << CommandId::FileOpen << QStringList{"forty.txt.etk"} << "forty.txt"
+                                                  << "";
     QTest::newRow("open: a trailing dot kept") << CommandId::FileOpen << QStringList{"forty.etk"} << "forty."
                                                << "";
     QTest::newRow("import: forty is forty.etk") << CommandId::ImportLabels << QStringList{"forty.etk"} << "forty"
                                                 << "forty.etk";
-    QTest::newRow("import: forty itself exists") << CommandId::ImportLabels << QStringList{"forty", "forty.etk"}
-                                                 << "forty" << "forty";
+    QTest::newRow("import: forty itself exists")
+        << CommandId::ImportLabels << QStringList{"forty", "forty.etk"} << "forty"
+        << "forty";
 }
 
 void TestMainFrame::typedNameWithoutExtensionGetsEtk()
@@ -1117,6 +1139,30 @@ void TestMainFrame::qtDialogsSpeakChinese()
     QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print"), QStringLiteral("打印"));
     // No display name: Qt would append it to every dialog's caption.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+// Nothing to do, nothing done: with no input the window's thread sleeps.
+void TestMainFrame::idleWindowRests()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    NewDocument();
+    NewDocument();
+    QTest::qWait(200); // the tabs and the document list settle
+    const auto threadCpuNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
+    QElapsedTimer wall;
+    const qint64 before = threadCpuNs();
+    wall.start();
+    QTest::qWait(3000);
+    const qint64 busy = threadCpuNs() - before;
+    const qint64 elapsed = wall.nsecsElapsed();
+    // Under 5 %: the test's own polling, and room for a busy machine.
+    QVERIFY2(busy * 20 < elapsed,
+             qPrintable(QStringLiteral("busy %1 ms of %2 ms").arg(busy / 1000000).arg(elapsed / 1000000)));
 }
 
 QTEST_MAIN(TestMainFrame)

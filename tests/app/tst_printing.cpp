@@ -5,23 +5,31 @@
 #include "TempProfile.h"
 #include "TestFiles.h"
 
+#include "app/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
 #include "app/PrintPreviewDlg.h"
+#include "dialogs/ControlIds.h"
+#include "dialogs/SettingDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "render/SheetGeometry.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,6 +108,8 @@ private Q_SLOTS:
     void cancelledJobLeavesNothing();
     void progressWindowCancels();
     void lastPossiblePagePrints();
+    void everyoneFollowsSavedLayout_data();
+    void everyoneFollowsSavedLayout();
 
 private:
     QString PdfPrinterTo(QPrinter& printer, const QString& name);
@@ -541,6 +551,93 @@ void TestPrinting::lastPossiblePagePrints()
     const int last = std::numeric_limits<int>::max();
     QVERIFY(CPrintController::PrintPages(printer, document, last, last));
     QCOMPARE(PdfPageCount(pdf), 1);
+}
+
+void TestPrinting::everyoneFollowsSavedLayout_data()
+{
+    QTest::addColumn<int>("button"); // of the settings dialog; 0: the profile is written elsewhere
+    QTest::newRow("确定") << ControlId::kOk;
+    QTest::newRow("应用") << SettingControl::kApply;
+    // As another running Etikor would: printing and the preview still follow.
+    QTest::newRow("saved elsewhere") << 0;
+}
+
+// Labels 100 mm wide: one column of eight a sheet, so the forty labels take
+// five sheets instead of three. Both windows on the document, the preview,
+// the print and the command line then count alike.
+void TestPrinting::everyoneFollowsSavedLayout()
+{
+    QFETCH(int, button);
+    CEtikorDoc* document = m_frame->ActiveDocument();
+    m_frame->Action(CommandId::WindowNew)->trigger();
+    const QList<CChildFrame*> windows = m_frame->ChildFrames();
+    QCOMPARE(windows.size(), 2);
+    const auto viewsShowFiveSheets = [&] {
+        for (const CChildFrame* window : windows) {
+            const CEtikorView* view = window->GetView();
+            const int dpi = view->viewport()->logicalDpiY();
+            QCOMPARE(view->PageText(), QStringLiteral("第 1 / 5 页"));
+            QCOMPARE(view->ScrollExtentHeight(), ScrollExtentHeight(5, 215.0f, SheetScale::ForDpi(dpi, dpi)));
+        }
+    };
+
+    if (button == 0) {
+        LayoutSettings settings = LoadLayoutSettings();
+        settings.m_idCx = 100;
+        QVERIFY(SaveLayoutSettings(settings));
+    } else {
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            const auto close = qScopeGuard([] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            auto* dlg = qobject_cast<CSettingDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->findChild<QLineEdit*>(ControlId::Name(SettingControl::kLabelWidth))->setText(QStringLiteral("100"));
+            dlg->findChild<QPushButton*>(ControlId::Name(button))->click();
+            answered = true;
+        });
+        m_frame->Action(CommandId::PaperLabelSettings)->trigger();
+        QVERIFY(answered);
+        viewsShowFiveSheets();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    int previewed = 0;
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog))
+            previewed = preview->PageCount();
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    QCOMPARE(previewed, 5);
+
+    QString pdf;
+    int offered = 0;
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        offered = dialog.maxPage();
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("followed.pdf"));
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QCOMPARE(offered, 5);
+    QCOMPARE(PdfPageCount(pdf), 5);
+    QCOMPARE(LabelsOnPage(pdf, 1), Labels(0, 7));
+    viewsShowFiveSheets();
+    if (QTest::currentTestFailed())
+        return;
+
+    const EtikorRun run = RunEtikor({QStringLiteral("--grid"), m_labelFile}, m_profile->ConfigHome());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    const QJsonObject grid = QJsonDocument::fromJson(run.output).object();
+    QCOMPARE(grid.value(QStringLiteral("cols")).toInt(), 1);
+    QCOMPARE(grid.value(QStringLiteral("perPage")).toInt(), 8);
+    QCOMPARE(grid.value(QStringLiteral("pages")).toInt(), 5);
+    QCOMPARE(document->m_nCols, 1u);
+    QCOMPARE(document->m_nPerPage, 8u);
+    QCOMPARE(document->m_nPages, 5u);
 }
 
 QTEST_MAIN(TestPrinting)

@@ -9,6 +9,7 @@ struct EtikorRun
 {
     int exitCode = -1; // -1: it crashed or did not end in time
     QString errors;    // standard error
+    QByteArray output; // standard output
 };
 
 // Runs the built program (ETIKOR_BINARY) as a script or a print job would:
@@ -27,5 +28,6 @@ inline EtikorRun RunEtikor(const QStringList& arguments, const QString& configHo
     if (etikor.waitForFinished(60000) && etikor.exitStatus() == QProcess::NormalExit)
         run.exitCode = etikor.exitCode();
     run.errors = QString::fromUtf8(etikor.readAllStandardError());
+    run.output = etikor.readAllStandardOutput();
     return run;
 }

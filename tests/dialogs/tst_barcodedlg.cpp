@@ -6,6 +6,7 @@
 
 #include "TempProfile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void failedSaveIsReported();
     void fieldsFollowKind_data();
     void fieldsFollowKind();
+    void listsOpenBelowTheirField_data();
+    void listsOpenBelowTheirField();
 
 private:
     struct Warning
@@ -401,6 +404,39 @@ void TestBarcodeDlg::fieldsFollowKind()
     QVERIFY(Choose(dlg, kType, kind));
     QCOMPARE(Combo(dlg, kLevel)->isEnabled(), levelEnabled);
     QCOMPARE(HumanText(dlg)->isEnabled(), humanTextEnabled);
+}
+
+void TestBarcodeDlg::listsOpenBelowTheirField_data()
+{
+    QTest::addColumn<int>("combo");
+    QTest::addColumn<int>("current");
+    QTest::newRow("kind, first item") << kType << 0;
+    QTest::newRow("kind, last item") << kType << 6;
+    QTest::newRow("source, middle item") << kSource << 1;
+    QTest::newRow("QR level, last item") << kLevel << 3;
+}
+
+// The list drops down from under the field, as in the other dialogs the
+// user knows, rather than over it around the current choice.
+void TestBarcodeDlg::listsOpenBelowTheirField()
+{
+    QFETCH(int, combo);
+    QFETCH(int, current);
+    CBarcodeDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QComboBox* field = Combo(dlg, combo);
+    field->setEnabled(true);
+    field->setCurrentIndex(current);
+    field->showPopup();
+    QWidget* popup = field->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const int fieldBottom = field->mapToGlobal(QPoint(0, field->height())).y();
+    const QRect list = popup->geometry();
+    field->hidePopup();
+    QVERIFY2(list.top() >= fieldBottom - 1,
+             qPrintable(QStringLiteral("list from %1, field ends at %2").arg(list.top()).arg(fieldBottom)));
+    QVERIFY(list.height() > 0);
 }
 
 QTEST_MAIN(TestBarcodeDlg)

@@ -1,12 +1,16 @@
 #include "dialogs/AboutDlg.h"
+#include "dialogs/BarcodeDlg.h"
+#include "dialogs/CalibrationDlg.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/HelpDlg.h"
+#include "dialogs/SheetPlanPanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -18,6 +22,9 @@ class TestHelpAbout : public QObject
 
 private Q_SLOTS:
     void instructionsText();
+    void instructionsExplain_data();
+    void instructionsExplain();
+    void instructionsShowTwoLineLabel();
     void readOnlyButSelectable();
     void longLinesScrollSideways();
     void hiddenAndShownAgain_data();
@@ -28,8 +35,8 @@ private Q_SLOTS:
 void TestHelpAbout::instructionsText()
 {
     const QString& text = CHelpDlg::kInstructions;
-    QCOMPARE(text.size(), 420);
-    QCOMPARE(text.count(QStringLiteral("\r\n")), 18);
+    QCOMPARE(text.size(), 700);
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 34);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.at(0), QStringLiteral("第一步，创建标签文件"));
@@ -39,8 +46,41 @@ void TestHelpAbout::instructionsText()
     CHelpDlg dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("使用说明"));
     QVERIFY(!dialog.isModal());
-    QCOMPARE(dialog.m_textEdit->document()->blockCount(), 19); // 18 lines and the empty one after the last break
+    QCOMPARE(dialog.m_textEdit->document()->blockCount(), 35); // 34 lines and the empty one after the last break
     QCOMPARE(dialog.m_textEdit->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// What a first day needs, each on one line of the instructions, named as
+// the menus and windows name it.
+void TestHelpAbout::instructionsExplain_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("a second line") << QStringList{"引号", "换行"};
+    QTest::newRow("open") << QStringList{"文件->打开", "新文档"};
+    QTest::newRow("import appends") << QStringList{"导入标签内容", "追加", "当前文档"};
+    QTest::newRow("print and preview") << QStringList{"文件->打印预览", "文件->打印："};
+    QTest::newRow("calibration") << QStringList{"文件->" + CCalibrationDlg::kTitle};
+    QTest::newRow("start and copies") << QStringList{CSheetPlanPanel::kStartText, CSheetPlanPanel::kCopiesText};
+    QTest::newRow("barcodes") << QStringList{"设置->" + CBarcodeDlg::kTitle};
+}
+
+void TestHelpAbout::instructionsExplain()
+{
+    QFETCH(QStringList, words);
+    const QStringList lines = CHelpDlg::kInstructions.split(QStringLiteral("\r\n"));
+    const bool found = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return std::all_of(words.begin(), words.end(), [&](const QString& word) { return line.contains(word); });
+    });
+    QVERIFY2(found, qPrintable(words.join(QStringLiteral(", "))));
+}
+
+// The example itself: a field in quotes with a line break inside them.
+void TestHelpAbout::instructionsShowTwoLineLabel()
+{
+    static const QRegularExpression quoted(QStringLiteral("\n\"([^\"\\r\\n]+)\r\n([^\"\\r\\n]+)\""));
+    const QRegularExpressionMatch match = quoted.match(CHelpDlg::kInstructions);
+    QVERIFY(match.hasMatch());
+    QVERIFY(!match.captured(1).trimmed().isEmpty() && !match.captured(2).trimmed().isEmpty());
 }
 
 void TestHelpAbout::readOnlyButSelectable()
@@ -71,7 +111,7 @@ void TestHelpAbout::longLinesScrollSideways()
     edit->resize(200, edit->height()); // narrower than the longest line whatever the font
     QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(edit->document()->lineCount(), 19); // nothing wrapped
+    QCOMPARE(edit->document()->lineCount(), 35); // nothing wrapped
 
     // The end of the longest line is reached by scrolling sideways.
     QTextCursor cursor(edit->document()->findBlockByNumber(17));
