@@ -9,6 +9,7 @@
 #include "core/MessageSink.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "labels/SheetPlanOptions.h"
 #include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -113,8 +114,14 @@ bool CEtikorApp::PrintFromCommandLine()
     CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
     if (!document)
         return false;
+    // Refused as the exports refuse it, before any printer is asked.
+    if (const QString refusal = StartBeyondSheet(m_commandLine.m_plan, document->m_nPerPage); !refusal.isEmpty()) {
+        Messages::Warning(refusal);
+        return false;
+    }
 
-    QPrinter& printer = m_mainFrame->PrintController().Printer();
+    CPrintController& controller = m_mainFrame->PrintController();
+    QPrinter& printer = controller.Printer();
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // The driver and the port name Windows printer plumbing; the name alone picks a printer here.
         const QPrinterInfo named = QPrinterInfo::printerInfo(m_commandLine.m_strPrinterName);
@@ -133,7 +140,8 @@ bool CEtikorApp::PrintFromCommandLine()
     }
 
     // A failed job has been reported, naming the printer.
-    return m_mainFrame->PrintController().PrintDirect(*document);
+    controller.SetPlan(m_commandLine.m_plan);
+    return controller.PrintDirect(*document);
 }
 
 int CEtikorApp::ExitInstance()
