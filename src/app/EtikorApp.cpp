@@ -6,6 +6,7 @@
 #include "app/MainStatusBar.h"
 #include "app/MessageBoxSink.h"
 #include "app/PrintController.h"
+#include "cli/ProgressLines.h"
 #include "core/MessageSink.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
@@ -22,6 +23,9 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 CEtikorApp::CEtikorApp() = default;
 
@@ -139,9 +143,19 @@ bool CEtikorApp::PrintFromCommandLine()
         printer.setPrinterName(standard.printerName());
     }
 
+    // Someone watching sees a long job go on, as with the exports; a log is
+    // spared the lines.
+    PrintProgress progress;
+    if (::isatty(STDERR_FILENO)) {
+        auto lines = std::make_shared<CProgressLines>();
+        progress = [lines](int done, int total) {
+            (*lines)(done, total);
+            return true;
+        };
+    }
     // A failed job has been reported, naming the printer.
     controller.SetPlan(m_commandLine.m_plan);
-    return controller.PrintDirect(*document);
+    return controller.PrintDirect(*document, progress);
 }
 
 int CEtikorApp::ExitInstance()

@@ -1,6 +1,7 @@
 #include "cli/ScriptCommands.h"
 
 #include "cli/JsonWriter.h"
+#include "cli/ProgressLines.h"
 #include "cli/SheetFilePattern.h"
 #include "core/MessageSink.h"
 #include "core/OptionNumber.h"
@@ -12,7 +13,6 @@
 #include "render/SheetExport.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -129,30 +129,6 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
     }
     return request;
 }
-
-// Progress of an export on standard error, one line at a time: nothing for
-// the first second, so short jobs stay silent, then at most twice a second,
-// and the last sheet once anything was shown.
-class CProgressLines
-{
-public:
-    CProgressLines() { m_clock.start(); }
-
-    void operator()(std::int64_t done, std::int64_t total)
-    {
-        const qint64 now = m_clock.elapsed();
-        if (done < total ? now < 1000 || (m_lastShown >= 0 && now - m_lastShown < 500) : m_lastShown < 0)
-            return;
-        m_lastShown = now;
-        const QByteArray line = QStringLiteral("已完成 %1/%2 页\n").arg(done).arg(total).toUtf8();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_lastShown = -1;
-};
 
 int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
 {

@@ -4,7 +4,10 @@
 #include "TempProfile.h"
 #include "TestFiles.h"
 
+#include "app/MainFrame.h"
+#include "app/PrintController.h"
 #include "cli/ScriptCommands.h"
+#include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 
 #include <QTemporaryDir>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void plannedPrint();
     void refused_data();
     void refused();
+    void printDirectTellsProgress();
 
 private:
     std::unique_ptr<CTempProfile> m_profile;
@@ -172,6 +176,36 @@ void TestCommandLinePrint::refused()
         QVERIFY2(run.errors.split(u'\n').contains(message), qPrintable(run.errors));
     QVERIFY(WaitUntilIdle(kPdfQueue));
     QCOMPARE(LastJob(kPdfQueue).id, before);
+}
+
+// What -p and -pt hand their progress to: told after each page of the
+// plan's job, which is the one printed.
+void TestCommandLinePrint::printDirectTellsProgress()
+{
+    const QString file = m_dir->filePath(QStringLiteral("labels.etk"));
+    ReplaceFile(file, Labels(1, 3).join(u'\n').toUtf8() + '\n');
+    CDocManager documents;
+    CMainFrame frame(&documents);
+    frame.OnCreate();
+    QVERIFY(frame.OpenFile(file));
+    CPrintController& controller = frame.PrintController();
+    QCOMPARE(controller.Printer().printerName(), kPdfQueue);
+    controller.SetPlan(SheetPlan{kLabelsPerSheet - 1, 2});
+    const int before = LastJob(kPdfQueue).id;
+    QFile::remove(OutputFile(kPdfQueue));
+
+    QList<QPair<int, int>> told;
+    QVERIFY(controller.PrintDirect(*frame.ActiveDocument(), [&told](int done, int total) {
+        told.append({done, total});
+        return true;
+    }));
+    QCOMPARE(told, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+    QVERIFY(WaitUntilIdle(kPdfQueue));
+    QVERIFY2(LastJob(kPdfQueue).id > before, "no job arrived");
+    QList<QStringList> printed;
+    for (const PdfPage& page : ReadOutput(kPdfQueue))
+        printed << Texts(page);
+    QCOMPARE(printed, (QList<QStringList>{Labels(1, 1, 2), Labels(2, 3, 2)}));
 }
 
 QTEST_MAIN(TestCommandLinePrint)
