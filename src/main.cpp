@@ -1,6 +1,7 @@
 #include "app/EtikorApp.h"
 #include "cli/ScriptCommands.h"
 #include "core/FileName.h"
+#include "labels/SheetPlanOptions.h"
 #include "session/CommandLineInfo.h"
 #include "settings/ProfileStore.h"
 
@@ -108,7 +109,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1));
+    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1), CellsPerSheet());
     // -p and -pt take nothing they cannot use: refused before anything is opened or printed.
     if (!commandLine.m_strUsageError.isEmpty())
         return ReportUsageError(commandLine.m_strUsageError);

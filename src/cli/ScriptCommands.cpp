@@ -46,7 +46,7 @@ struct ScriptRequest
 // Parses "--labels|--grid [--codepage NAME] [--] FILE...", and
 // "--pdf OUT" or "--png PATTERN --dpi N" in front of the same. On a usage
 // error the message is reported and nothing is returned.
-std::optional<ScriptRequest> Parse(const QStringList& arguments)
+std::optional<ScriptRequest> Parse(const QStringList& arguments, std::uint32_t perPage)
 {
     ScriptRequest request;
     request.command = arguments.value(1);
@@ -100,7 +100,7 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
             request.dpi = int(*dpi);
         } else if (!optionsEnded && IsSheetPlanOption(arg) && IsExport(request.command)) {
             // Whether the start lies on the sheet is checked in RunExport, once the layout is read.
-            if (const QString error = ReadSheetPlanOption(arguments, i, request.plan); !error.isEmpty()) {
+            if (const QString error = ReadSheetPlanOption(arguments, i, perPage, request.plan); !error.isEmpty()) {
                 Messages::Warning(error);
                 return std::nullopt;
             }
@@ -231,7 +231,7 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     if (command != kLabels && command != kGrid && !IsExport(command))
         return std::nullopt;
 
-    const std::optional<ScriptRequest> request = Parse(arguments);
+    const std::optional<ScriptRequest> request = Parse(arguments, CellsPerSheet());
     if (!request)
         return kExitUsage;
 

@@ -1,6 +1,7 @@
 #include "labels/SheetPlanOptions.h"
 
 #include "core/OptionNumber.h"
+#include "labels/PageGrid.h"
 
 #include <limits>
 
@@ -13,12 +14,14 @@ const QString kCopies = QStringLiteral("--copies");
 
 bool IsSheetPlanOption(const QString& argument) { return argument == kStart || argument == kCopies; }
 
-QString ReadSheetPlanOption(const QStringList& arguments, qsizetype& i, SheetPlan& plan)
+QString ReadSheetPlanOption(const QStringList& arguments, qsizetype& i, std::uint32_t perPage, SheetPlan& plan)
 {
     QString error;
     if (arguments[i] == kStart) {
+        // Without cells on the sheet any start gives the same blank sheet.
         const std::optional<std::int64_t> start = ReadOptionNumber(
-            arguments, i, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error);
+            arguments, i, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error,
+            perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
         if (start)
             plan.start = *start;
     } else {
@@ -29,6 +32,8 @@ QString ReadSheetPlanOption(const QStringList& arguments, qsizetype& i, SheetPla
     }
     return error;
 }
+
+std::uint32_t CellsPerSheet() { return ComputePageGrid(GridSettings::FromProfile()).perPage; }
 
 QString StartBeyondSheet(const SheetPlan& plan, std::uint32_t perPage)
 {

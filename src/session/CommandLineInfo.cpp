@@ -17,7 +17,7 @@ bool IsOneOf(const QString& flag, std::initializer_list<QLatin1StringView> words
 
 } // namespace
 
-CCommandLineInfo CCommandLineInfo::Parse(const QStringList& arguments)
+CCommandLineInfo CCommandLineInfo::Parse(const QStringList& arguments, std::uint32_t cellsPerSheet)
 {
     CCommandLineInfo info;
     for (const QString& argument : arguments) {
@@ -27,7 +27,7 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& arguments)
             info.ParsePlain(argument);
     }
     if (info.Prints())
-        info.m_strUsageError = info.ParsePrint(arguments);
+        info.m_strUsageError = info.ParsePrint(arguments, cellsPerSheet);
     // A file named without a command is opened.
     else if (info.m_nShellCommand == FileNew && !info.m_strFileName.isEmpty())
         info.m_nShellCommand = FileOpen;
@@ -67,7 +67,7 @@ bool CCommandLineInfo::ReadFlag(const QString& flag, Command& command)
 // The flags of ours that lost to the print command are let be, as on any
 // command line; the plain arguments are taken in order, whatever stands
 // between them.
-QString CCommandLineInfo::ParsePrint(const QStringList& arguments)
+QString CCommandLineInfo::ParsePrint(const QStringList& arguments, std::uint32_t cellsPerSheet)
 {
     const bool printTo = m_nShellCommand == FilePrintTo;
     const QString command = printTo ? QStringLiteral("-pt") : QStringLiteral("-p");
@@ -76,7 +76,7 @@ QString CCommandLineInfo::ParsePrint(const QStringList& arguments)
         const QString& argument = arguments[i];
         Command lost = m_nShellCommand;
         if (IsSheetPlanOption(argument)) {
-            if (QString error = ReadSheetPlanOption(arguments, i, m_plan); !error.isEmpty())
+            if (QString error = ReadSheetPlanOption(arguments, i, cellsPerSheet, m_plan); !error.isEmpty())
                 return error;
         } else if (argument.startsWith(u'-')) {
             if (!ReadFlag(argument.mid(1), lost))

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // What start-up has to do, read from the program's arguments (without the
 // program name). The script commands (--labels, --grid, --help, --version)
 // are taken care of before this and never reach it.
@@ -53,7 +55,9 @@ public:
 
     static constexpr int kRestartIdentifierLength = 36;
 
-    [[nodiscard]] static CCommandLineInfo Parse(const QStringList& arguments);
+    // cellsPerSheet: the cells on one sheet of the layout, the range a
+    // message about --start gives (0: none fit, or not known).
+    [[nodiscard]] static CCommandLineInfo Parse(const QStringList& arguments, std::uint32_t cellsPerSheet = 0);
 
     // -p or -pt.
     [[nodiscard]] bool Prints() const { return m_nShellCommand == FilePrint || m_nShellCommand == FilePrintTo; }
@@ -78,5 +82,5 @@ private:
     // False when the flag is none of ours; otherwise sets command if it names one.
     static bool ReadFlag(const QString& flag, Command& command);
     void ParsePlain(const QString& argument);
-    [[nodiscard]] QString ParsePrint(const QStringList& arguments);
+    [[nodiscard]] QString ParsePrint(const QStringList& arguments, std::uint32_t cellsPerSheet);
 };

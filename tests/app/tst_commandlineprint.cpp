@@ -145,6 +145,8 @@ void TestCommandLinePrint::refused_data()
     QTest::newRow("-p, a second file") << QStringList{"-p", "@FILE@", "@FILE@"} << 2
                                        << "-p 只能打印一个文件，多余的参数：@FILE@";
     QTest::newRow("-pt, no printer") << QStringList{"-pt", "@FILE@"} << 2 << "-pt 后面缺少打印机名称。";
+    QTest::newRow("-p, --start 0") << QStringList{"-p", "@FILE@", "--start", "0"} << 2
+                                   << QStringLiteral("--start 必须是 1 到 %1 之间的整数：0").arg(kLabelsPerSheet);
     QTest::newRow("-p, --copies 1000") << QStringList{"-p", "@FILE@", "--copies", "1000"} << 2
                                        << "--copies 必须是 1 到 999 之间的整数：1000";
     QTest::newRow("-p, start past the sheet")

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void printOptions();
     void printUsageErrors_data();
     void printUsageErrors();
+    void startWhenNoCellFits();
 };
 
 void TestCommandLineInfo::parse_data()
@@ -180,10 +181,13 @@ void TestCommandLineInfo::printUsageErrors_data()
     QTest::newRow("-pt, no printer") << QStringList{"-pt", file} << "-pt 后面缺少打印机名称。";
     QTest::newRow("-pt, empty printer") << QStringList{"-pt", file, ""} << "-pt 后面缺少打印机名称。";
     QTest::newRow("--start without value") << QStringList{"-p", file, "--start"} << "--start 后面缺少标签位置。";
-    QTest::newRow("--start 0") << QStringList{"-p", file, "--start", "0"}
-                               << "--start 必须是 1 到 2147483647 之间的整数：0";
+    // --start names the cells of the sheet in use; past them is refused once the document is read.
+    QTest::newRow("--start 0") << QStringList{"-p", file, "--start", "0"} << "--start 必须是 1 到 16 之间的整数：0";
     QTest::newRow("--start -3") << QStringList{"-pt", file, "P", "--start", "-3"}
-                                << "--start 必须是 1 到 2147483647 之间的整数：-3";
+                                << "--start 必须是 1 到 16 之间的整数：-3";
+    QTest::newRow("--start x") << QStringList{"-p", file, "--start", "x"} << "--start 必须是 1 到 16 之间的整数：x";
+    QTest::newRow("--start past an int") << QStringList{"-p", file, "--start", "2147483648"}
+                                         << "--start 必须是 1 到 16 之间的整数：2147483648";
     QTest::newRow("--copies without value") << QStringList{"-p", file, "--copies"} << "--copies 后面缺少份数。";
     QTest::newRow("--copies 0") << QStringList{"-p", file, "--copies", "0"} << "--copies 必须是 1 到 999 之间的整数：0";
     QTest::newRow("--copies 1000") << QStringList{"-p", file, "--copies", "1000"}
@@ -191,12 +195,21 @@ void TestCommandLineInfo::printUsageErrors_data()
     QTest::newRow("--copies x") << QStringList{"-p", file, "--copies", "x"} << "--copies 必须是 1 到 999 之间的整数：x";
 }
 
+void TestCommandLineInfo::startWhenNoCellFits()
+{
+    // Every start gives the same blank sheet, so any up to the largest is taken.
+    const QStringList arguments{"-p", "a.etk", "--start", "0"};
+    QCOMPARE(CCommandLineInfo::Parse(arguments, 0).m_strUsageError,
+             QStringLiteral("--start 必须是 1 到 2147483647 之间的整数：0"));
+    QCOMPARE(CCommandLineInfo::Parse({"-p", "a.etk", "--start", "2147483647"}, 0).m_plan.start, 2147483647);
+}
+
 void TestCommandLineInfo::printUsageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    const CCommandLineInfo info = CCommandLineInfo::Parse(arguments);
+    const CCommandLineInfo info = CCommandLineInfo::Parse(arguments, 16);
     QCOMPARE(info.m_strUsageError, message);
     QVERIFY(info.Prints());
     QVERIFY(!info.ShowsWindow());
