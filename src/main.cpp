@@ -1,6 +1,7 @@
 #include "app/EtikorApp.h"
 #include "cli/ScriptCommands.h"
 #include "core/FileName.h"
+#include "labels/SheetPlanOptions.h"
 #include "session/CommandLineInfo.h"
 #include "settings/ProfileStore.h"
 
@@ -78,11 +79,10 @@ int RunScript(int argc, char* argv[])
         std::fputs("Etikor " ETIKOR_VERSION "\n", stdout);
         return 0;
     }
-    const bool help = first == QLatin1String("--help");
-    if (!help)
-        std::fprintf(stderr, "%s\n", QStringLiteral("未知的选项：%1").arg(first).toUtf8().constData());
-    std::fputs(CommandLineUsage().toUtf8().constData(), help ? stdout : stderr);
-    return help ? 0 : 2;
+    if (first != QLatin1String("--help"))
+        return ReportUsageError(QStringLiteral("未知的选项：%1").arg(first));
+    std::fputs(CommandLineUsage().toUtf8().constData(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -111,7 +111,10 @@ int main(int argc, char* argv[])
     const QtMessageHandler previousHandler = qInstallMessageHandler(HoldQtMessages);
 
     QApplication app(argc, argv);
-    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1));
+    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1), CellsPerSheet());
+    // -p and -pt take nothing they cannot use: refused before anything is opened or printed.
+    if (!commandLine.m_strUsageError.isEmpty())
+        return ReportUsageError(commandLine.m_strUsageError);
     if (noDisplay && commandLine.ShowsWindow()) {
         std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
                    "不需要窗口的命令见 etikor --help。\n",

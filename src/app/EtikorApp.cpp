@@ -6,9 +6,11 @@
 #include "app/MainStatusBar.h"
 #include "app/MessageBoxSink.h"
 #include "app/PrintController.h"
+#include "cli/ProgressLines.h"
 #include "core/MessageSink.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "labels/SheetPlanOptions.h"
 #include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -21,6 +23,9 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 CEtikorApp::CEtikorApp() = default;
 
@@ -113,8 +118,14 @@ bool CEtikorApp::PrintFromCommandLine()
     CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
     if (!document)
         return false;
+    // Refused as the exports refuse it, before any printer is asked.
+    if (const QString refusal = StartBeyondSheet(m_commandLine.m_plan, document->m_nPerPage); !refusal.isEmpty()) {
+        Messages::Warning(refusal);
+        return false;
+    }
 
-    QPrinter& printer = m_mainFrame->PrintController().Printer();
+    CPrintController& controller = m_mainFrame->PrintController();
+    QPrinter& printer = controller.Printer();
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         // The driver and the port name Windows printer plumbing; the name alone picks a printer here.
         const QPrinterInfo named = QPrinterInfo::printerInfo(m_commandLine.m_strPrinterName);
@@ -132,8 +143,19 @@ bool CEtikorApp::PrintFromCommandLine()
         printer.setPrinterName(standard.printerName());
     }
 
+    // Someone watching sees a long job go on, as with the exports; a log is
+    // spared the lines.
+    PrintProgress progress;
+    if (::isatty(STDERR_FILENO)) {
+        auto lines = std::make_shared<CProgressLines>();
+        progress = [lines](int done, int total) {
+            (*lines)(done, total);
+            return true;
+        };
+    }
     // A failed job has been reported, naming the printer.
-    return m_mainFrame->PrintController().PrintDirect(*document);
+    controller.SetPlan(m_commandLine.m_plan);
+    return controller.PrintDirect(*document, progress);
 }
 
 int CEtikorApp::ExitInstance()

@@ -208,11 +208,11 @@ void CPrintController::OnFilePrintSetup()
     UserDialogs::RunPrintDialog(dialog);
 }
 
-bool CPrintController::PrintDirect(CEtikorDoc& document)
+bool CPrintController::PrintDirect(CEtikorDoc& document, const PrintProgress& progress)
 {
     document.FollowLayout();
     UseSheetPaper(*m_printer);
-    return PrintPages(*m_printer, document, 1, PageCount(document, m_plan), {}, m_plan);
+    return PrintPages(*m_printer, document, 1, PageCount(document, m_plan), {}, m_plan, progress);
 }
 
 void CPrintController::OnPrinterCalibration()

@@ -70,8 +70,9 @@ public:
     void OnFilePrintSetup();
     // File > Printer calibration: the calibration dialog, on the printer of this run.
     void OnPrinterCalibration();
-    // Every page on the printer as it is set, without a dialog.
-    bool PrintDirect(CEtikorDoc& document);
+    // Every page on the printer as it is set, with this run's plan, without
+    // a dialog; progress is told after each page.
+    bool PrintDirect(CEtikorDoc& document, const PrintProgress& progress = {});
 
     // The calibration page for a printer with the values given (not yet
     // stored), printed or previewed through the same path as sheets.

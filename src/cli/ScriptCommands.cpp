@@ -1,18 +1,18 @@
 #include "cli/ScriptCommands.h"
 
 #include "cli/JsonWriter.h"
+#include "cli/ProgressLines.h"
 #include "cli/SheetFilePattern.h"
 #include "core/MessageSink.h"
+#include "core/OptionNumber.h"
 #include "labels/AnsiCodePage.h"
 #include "labels/EtikorDoc.h"
 #include "labels/LabelSource.h"
 #include "labels/QuoteStyle.h"
+#include "labels/SheetPlanOptions.h"
 #include "render/SheetExport.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
-
-#include <limits>
 
 namespace {
 
@@ -43,29 +43,10 @@ struct ScriptRequest
     SheetPlan plan; // --start, --copies
 };
 
-// A whole number from min to max after an option; a message otherwise.
-std::optional<std::int64_t> OptionNumber(const QStringList& arguments, qsizetype& i, std::int64_t min, std::int64_t max,
-                                         const QString& missing)
-{
-    const QString option = arguments[i];
-    if (i + 1 >= arguments.size()) {
-        Messages::Warning(missing);
-        return std::nullopt;
-    }
-    bool number = false;
-    const std::int64_t value = arguments[++i].toLongLong(&number);
-    if (!number || value < min || value > max) {
-        Messages::Warning(QStringLiteral("%1 必须是 %2 到 %3 之间的整数：%4")
-                              .arg(option, QString::number(min), QString::number(max), arguments[i]));
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Parses "--labels|--grid [--codepage NAME] [--] FILE...", and
 // "--pdf OUT" or "--png PATTERN --dpi N" in front of the same. On a usage
 // error the message is reported and nothing is returned.
-std::optional<ScriptRequest> Parse(const QStringList& arguments)
+std::optional<ScriptRequest> Parse(const QStringList& arguments, std::uint32_t perPage)
 {
     ScriptRequest request;
     request.command = arguments.value(1);
@@ -109,24 +90,20 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
             }
             ++i;
         } else if (!optionsEnded && arg == QLatin1String("--dpi") && request.command == kPng) {
+            QString error;
             const std::optional<std::int64_t> dpi =
-                OptionNumber(arguments, i, kMinDpi, kMaxDpi, QStringLiteral("--dpi 后面缺少分辨率。"));
-            if (!dpi)
+                ReadOptionNumber(arguments, i, kMinDpi, kMaxDpi, QStringLiteral("--dpi 后面缺少分辨率。"), &error);
+            if (!dpi) {
+                Messages::Warning(error);
                 return std::nullopt;
+            }
             request.dpi = int(*dpi);
-        } else if (!optionsEnded && arg == QLatin1String("--start") && IsExport(request.command)) {
-            // The sheet's cell count is known only once the profile is read; checked in RunExport.
-            const std::optional<std::int64_t> start = OptionNumber(arguments, i, 1, std::numeric_limits<int>::max(),
-                                                                   QStringLiteral("--start 后面缺少标签位置。"));
-            if (!start)
+        } else if (!optionsEnded && IsSheetPlanOption(arg) && IsExport(request.command)) {
+            // Whether the start lies on the sheet is checked in RunExport, once the layout is read.
+            if (const QString error = ReadSheetPlanOption(arguments, i, perPage, request.plan); !error.isEmpty()) {
+                Messages::Warning(error);
                 return std::nullopt;
-            request.plan.start = *start;
-        } else if (!optionsEnded && arg == QLatin1String("--copies") && IsExport(request.command)) {
-            const std::optional<std::int64_t> copies =
-                OptionNumber(arguments, i, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"));
-            if (!copies)
-                return std::nullopt;
-            request.plan.copies = int(*copies);
+            }
         } else if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
             Messages::Warning(QStringLiteral("不认识的选项：%1").arg(arg));
             return std::nullopt;
@@ -153,49 +130,12 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments)
     return request;
 }
 
-// Imports one file; when it cannot be opened, says which file and why (the
-// document has already said that opening failed).
-bool Import(CEtikorDoc& doc, const QString& path)
-{
-    const CImportResult result = doc.ImportLabelFile(path);
-    if (result.status == CImportResult::Status::OpenFailed)
-        Messages::Warning(
-            QStringLiteral("无法读取标签文件“%1”：%2").arg(CEtikorDoc::DisplayName(path), result.errorText));
-    return result.ok();
-}
-
-// Progress of an export on standard error, one line at a time: nothing for
-// the first second, so short jobs stay silent, then at most twice a second,
-// and the last sheet once anything was shown.
-class CProgressLines
-{
-public:
-    CProgressLines() { m_clock.start(); }
-
-    void operator()(std::int64_t done, std::int64_t total)
-    {
-        const qint64 now = m_clock.elapsed();
-        if (done < total ? now < 1000 || (m_lastShown >= 0 && now - m_lastShown < 500) : m_lastShown < 0)
-            return;
-        m_lastShown = now;
-        const QByteArray line = QStringLiteral("已完成 %1/%2 页\n").arg(done).arg(total).toUtf8();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_lastShown = -1;
-};
-
 int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
 {
     if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
         Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
-    else if (request.plan.start > std::int64_t(doc.m_nPerPage) && doc.m_nPerPage > 0) {
-        Messages::Warning(QStringLiteral("--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。")
-                              .arg(request.plan.start)
-                              .arg(doc.m_nPerPage));
+    if (const QString refusal = StartBeyondSheet(request.plan, doc.m_nPerPage); !refusal.isEmpty()) {
+        Messages::Warning(refusal);
         return kExitFailed;
     }
     CProgressLines lines;
@@ -243,8 +183,10 @@ QString CommandLineUsage()
     return QStringLiteral(
         "用法：\n"
         "  etikor [文件]                    打开窗口；给出标签文件时把它作为文档打开\n"
-        "  etikor -p 文件                   把文件的各张纸打印到默认打印机，不显示窗口\n"
-        "  etikor -pt 文件 打印机           把文件的各张纸打印到指定的打印机，不显示窗口\n"
+        "  etikor -p 文件 [--start N] [--copies K]\n"
+        "      把文件的各张纸打印到默认打印机，不显示窗口\n"
+        "  etikor -pt 文件 打印机 [驱动程序 端口] [--start N] [--copies K]\n"
+        "      把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口\n"
         "  etikor -Register | -Unregister   在桌面添加或删除 Etikor 的程序项（-Unregister 也删除设置）\n"
         "  etikor --labels [选项] 文件...   以 JSON Lines 输出全部标签\n"
         "  etikor --grid [选项] 文件...     以 JSON 输出页面网格\n"
@@ -255,13 +197,31 @@ QString CommandLineUsage()
         "选项：\n"
         "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
         "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
-        "  --start N                  （--pdf、--png）第一张纸从第 N 个标签位置开始，前面的留空\n"
-        "  --copies K                 （--pdf、--png）每个标签连续印 K 份（1–999）\n"
+        "  --start N                  （--pdf、--png、-p、-pt）第一张纸从第 N 个标签位置开始，前面的留空\n"
+        "  --copies K                 （--pdf、--png、-p、-pt）每个标签连续印 K 份（1–999）\n"
         "文件为 - 时从标准输入读取。\n"
         "  etikor --help | --version\n");
 }
 
-bool IsScriptCommand(const QStringList& arguments) { return arguments.value(1).startsWith(QLatin1String("--")); }
+int ReportUsageError(const QString& message)
+{
+    const QByteArray text = message.toUtf8() + '\n' + CommandLineUsage().toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+    return kExitUsage;
+}
+
+bool IsScriptCommand(const QStringList& arguments)
+{
+    const QString first = arguments.value(1);
+    if (!first.startsWith(QLatin1String("--")))
+        return false;
+    if (first == kLabels || first == kGrid || IsExport(first) || first == QLatin1String("--help")
+        || first == QLatin1String("--version"))
+        return true;
+    // "--copies 2 -p FILE" is a print command whose options come first.
+    return !arguments.contains(QLatin1String("-p")) && !arguments.contains(QLatin1String("-pt"));
+}
 
 bool ScriptCommandPaints(const QString& command) { return IsExport(command); }
 
@@ -271,7 +231,7 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     if (command != kLabels && command != kGrid && !IsExport(command))
         return std::nullopt;
 
-    const std::optional<ScriptRequest> request = Parse(arguments);
+    const std::optional<ScriptRequest> request = Parse(arguments, CellsPerSheet());
     if (!request)
         return kExitUsage;
 
@@ -280,8 +240,9 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     // Labels may come from a pipe: "-" is standard input.
     CLabelSource::SetStreamsAllowed(true);
     CEtikorDoc doc;
+    // A file that cannot be read has been named, with the reason, by the document.
     for (const QString& file : request->files) {
-        if (!Import(doc, file))
+        if (!doc.ImportLabelFile(file).ok())
             return kExitFailed;
     }
     if (IsExport(request->command))

@@ -18,7 +18,9 @@
 [[nodiscard]] std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out);
 
 // Whether the arguments (program name first) ask for a command that runs
-// without a window: any first argument that begins with "--".
+// without a window: a first argument that begins with "--", unless it is
+// none of these commands and -p or -pt is among the arguments (the options
+// of a print command may come first).
 [[nodiscard]] bool IsScriptCommand(const QStringList& arguments);
 
 // Whether the command (the first argument) paints sheets, and so needs a
@@ -27,3 +29,7 @@
 
 // The command-line summary printed by --help.
 [[nodiscard]] QString CommandLineUsage();
+
+// Says on standard error what was wrong with the arguments, then the
+// summary; returns the exit status of a usage error.
+[[nodiscard]] int ReportUsageError(const QString& message);

@@ -18,8 +18,14 @@
 
 namespace {
 
-const QString kOpenFailed = QStringLiteral("打开文件失败！");
 const QString kOutOfMemory = QStringLiteral("内存不足！");
+
+// The file and why it could not be read, so a window or a script's log
+// tells which of several files it was.
+QString OpenFailedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("打开文件失败！“%1”：%2").arg(CEtikorDoc::DisplayName(path), reason);
+}
 
 } // namespace
 
@@ -60,7 +66,7 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
     if (!source.Open(path)) {
         result.status = CImportResult::Status::OpenFailed;
         result.errorText = source.FailureReason();
-        Messages::Warning(kOpenFailed);
+        Messages::Warning(OpenFailedMessage(path, result.errorText));
         return result;
     }
     CodePageChoice choice = CAnsiCodePage::Current();
@@ -82,7 +88,7 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
     result.labelsAdded = m_labels.size() - before;
     switch (result.status) {
     case CImportResult::Status::OpenFailed:
-        Messages::Warning(kOpenFailed);
+        Messages::Warning(OpenFailedMessage(path, result.errorText));
         return result;
     case CImportResult::Status::OutOfMemory:
         m_labels.Truncate(before);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "labels/SheetPlan.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 // What start-up has to do, read from the program's arguments (without the
 // program name). The script commands (--labels, --grid, --help, --version)
@@ -21,10 +25,16 @@
 // Plain arguments: the first is the file, wherever it stands. Once -pt has
 // been seen, the plain arguments after the file are the printer, the driver
 // and the port, in that order; the ones missing stay empty. Every other
-// plain argument is ignored.
+// plain argument is ignored. A file with no command is FileOpen.
 //
-// A file with no command is FileOpen. -p or -pt without a file keep their
-// command with an empty file name; the caller finds nothing to print.
+// The print commands, which run unattended, are strict as the commands for
+// scripts are: when -p or -pt is the command, the arguments are read again,
+// and anything it cannot use is a usage error (m_strUsageError): an option
+// other than --start N and --copies K (m_plan), a flag none of ours, an
+// argument past the file (for -pt, past the printer, the driver and the
+// port, which follow the file wherever -pt stands), no file, and for -pt no
+// printer. The window's start-up stays lenient, as a desktop launcher may
+// pass what it likes.
 class CCommandLineInfo
 {
 public:
@@ -45,7 +55,12 @@ public:
 
     static constexpr int kRestartIdentifierLength = 36;
 
-    [[nodiscard]] static CCommandLineInfo Parse(const QStringList& arguments);
+    // cellsPerSheet: the cells on one sheet of the layout, the range a
+    // message about --start gives (0: none fit, or not known).
+    [[nodiscard]] static CCommandLineInfo Parse(const QStringList& arguments, std::uint32_t cellsPerSheet = 0);
+
+    // -p or -pt.
+    [[nodiscard]] bool Prints() const { return m_nShellCommand == FilePrint || m_nShellCommand == FilePrintTo; }
 
     // DDE has no counterpart on Linux: those commands start like a bare
     // command line, with a new document.
@@ -60,8 +75,12 @@ public:
     QString m_strPrinterName;
     QString m_strDriverName;
     QString m_strPortName;
+    SheetPlan m_plan;        // -p, -pt: --start, --copies
+    QString m_strUsageError; // -p, -pt: what was wrong with the arguments; empty when nothing
 
 private:
-    void ParseFlag(const QString& flag);
+    // False when the flag is none of ours; otherwise sets command if it names one.
+    static bool ReadFlag(const QString& flag, Command& command);
     void ParsePlain(const QString& argument);
+    [[nodiscard]] QString ParsePrint(const QStringList& arguments, std::uint32_t cellsPerSheet);
 };

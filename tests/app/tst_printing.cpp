@@ -418,7 +418,7 @@ void TestPrinting::commandLinePrintFailuresEndWithMessage_data()
     QTest::newRow("unknown printer") << QStringList{"-pt", "@FILE@", "没有这台打印机", "drv", "port"}
                                      << QStringLiteral("没有这台打印机");
     QTest::newRow("missing file") << QStringList{"-pt", "@DIR@/没有.etk", "没有这台打印机", "drv", "port"}
-                                  << QStringLiteral("打开文件失败");
+                                  << QStringLiteral("打开文件失败！“@DIR@/没有.etk”：文件不存在。");
 }
 
 void TestPrinting::commandLinePrintFailuresEndWithMessage()
@@ -427,6 +427,7 @@ void TestPrinting::commandLinePrintFailuresEndWithMessage()
     QFETCH(QString, named);
     arguments.replaceInStrings(QStringLiteral("@FILE@"), m_labelFile);
     arguments.replaceInStrings(QStringLiteral("@DIR@"), m_dir->path());
+    named.replace(QStringLiteral("@DIR@"), m_dir->path());
 
     const EtikorRun run = RunEtikor(arguments, m_profile->ConfigHome());
     const QString& errors = run.errors;

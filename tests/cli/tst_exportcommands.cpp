@@ -33,6 +33,8 @@ private Q_SLOTS:
     void plannedExport_data();
     void plannedExport();
     void startBeyondSheetRefused();
+    void startNamesSheetCells_data();
+    void startNamesSheetCells();
     void blankDocument_data();
     void blankDocument();
     void pngMatchesScreen_data();
@@ -216,6 +218,36 @@ void TestExportCommands::startBeyondSheetRefused()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("每张纸只有 16 个标签位置")), run.err.constData());
     QVERIFY(!QFile::exists(pdf));
+}
+
+// A start that is no cell of the sheet names the sheet's cells.
+void TestExportCommands::startNamesSheetCells_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pdf: --start 0") << QStringList{"--pdf", "{dir}/out.pdf", "--start", "0", "{labels}"} << 2
+                                    << "--start 必须是 1 到 16 之间的整数：0";
+    QTest::newRow("png: --start -1") << QStringList{"--png", "{dir}/s%d.png", "--dpi", "9", "--start", "-1", "{labels}"}
+                                     << 2 << "--start 必须是 1 到 16 之间的整数：-1";
+    QTest::newRow("png: --start 17") << QStringList{"--png", "{dir}/s%d.png", "--dpi", "9", "--start", "17", "{labels}"}
+                                     << 1 << "--start 17 超出了一张纸的标签数：每张纸只有 16 个标签位置。";
+}
+
+void TestExportCommands::startNamesSheetCells()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    SaveTextLayout();
+    const QString labels = WriteLabels(3);
+    for (QString& argument : arguments)
+        argument.replace(QLatin1String("{dir}"), m_dir->path()).replace(QLatin1String("{labels}"), labels);
+
+    const Run run = Etikor(arguments);
+    QCOMPARE(run.exitCode, status);
+    QCOMPARE(QString::fromUtf8(run.err), message + u'\n');
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QFileInfo(labels).fileName()});
 }
 
 void TestExportCommands::blankDocument_data()

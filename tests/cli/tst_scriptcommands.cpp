@@ -222,10 +222,12 @@ void TestScriptCommands::codePageOrderUnderBig5Locale()
 void TestScriptCommands::unreadableFile()
 {
     const QString good = WriteFile(QStringLiteral("ok.etk"), "a\n");
-    const Run run = Etikor({QStringLiteral("--labels"), good, m_dir->filePath(QStringLiteral("missing.etk"))});
+    const QString missing = m_dir->filePath(QStringLiteral("missing.etk"));
+    const Run run = Etikor({QStringLiteral("--labels"), good, missing});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    QVERIFY2(run.err.contains("打开文件失败！"), run.err.constData());
+    // Said once, naming the file and the reason.
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("打开文件失败！“%1”：文件不存在。\n").arg(missing));
 }
 
 void TestScriptCommands::usageErrors_data()

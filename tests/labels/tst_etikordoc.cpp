@@ -173,14 +173,16 @@ void TestEtikorDoc::labelCutAtNul()
 void TestEtikorDoc::openFailureLeavesDocument_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("empty") << "empty";
-    QTest::newRow("directory") << "directory";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << QStringLiteral("文件不存在。");
+    QTest::newRow("empty") << "empty" << QStringLiteral("文件是空的。");
+    QTest::newRow("directory") << "directory" << QStringLiteral("这是一个文件夹。");
 }
 
 void TestEtikorDoc::openFailureLeavesDocument()
 {
     QFETCH(QString, what);
+    QFETCH(QString, reason);
     CEtikorDoc doc;
     QVERIFY(doc.ImportLabelFile(WriteFile(Labels(17))).ok());
 
@@ -198,7 +200,9 @@ void TestEtikorDoc::openFailureLeavesDocument()
     QSignalSpy repaint(&doc, &CEtikorDoc::LabelsChanged);
     const CImportResult result = doc.ImportLabelFile(path);
     QCOMPARE(result.status, CImportResult::Status::OpenFailed);
-    QCOMPARE(sink.warnings, QStringList{QStringLiteral("打开文件失败！")});
+    // Which file, and why.
+    QCOMPARE(sink.warnings, QStringList{QStringLiteral("打开文件失败！“%1”：%2").arg(path, reason)});
+    QCOMPARE(result.errorText, reason);
     QCOMPARE(doc.m_labels.size(), 17);
     QCOMPARE(doc.m_nCols, 2u);
     QCOMPARE(doc.m_nPages, 2u);

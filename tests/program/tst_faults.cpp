@@ -55,7 +55,13 @@ private:
 
 namespace {
 
-const QString kOpenFailed = QStringLiteral("打开文件失败！");
+// Whether the warnings are the one message of a file that could not be
+// opened: the file named, and a reason given.
+bool SaysOpenFailed(const QStringList& warnings, const QString& path)
+{
+    const QString named = QStringLiteral("打开文件失败！“%1”：").arg(path);
+    return warnings.size() == 1 && warnings[0].startsWith(named) && warnings[0].size() > named.size();
+}
 
 // How the reader's file access misbehaves, from the byte offset g_from on.
 enum class Fault { Error, EndOfFile, Short };
@@ -261,7 +267,7 @@ void TestFaults::readFaults()
         break;
     case CImportResult::Status::OpenFailed:
         // Nothing could be read: reported like a file that cannot be opened.
-        QCOMPARE(sink.warnings, QStringList{kOpenFailed});
+        QVERIFY2(SaysOpenFailed(sink.warnings, path), qPrintable(sink.warnings.join(u'\n')));
         QCOMPARE(doc.m_nPages, 1u);
         QCOMPARE(repaint.size(), 0);
         break;
@@ -321,7 +327,7 @@ void TestFaults::fileChangesUnderReader()
     QCOMPARE(AllLabels(doc), labels);
     if (labels.isEmpty()) {
         QCOMPARE(result.status, CImportResult::Status::OpenFailed);
-        QCOMPARE(sink.warnings, QStringList{kOpenFailed});
+        QVERIFY2(SaysOpenFailed(sink.warnings, g_path), qPrintable(sink.warnings.join(u'\n')));
     } else {
         QVERIFY(result.ok());
         QVERIFY(sink.warnings.isEmpty());
@@ -376,7 +382,10 @@ void TestFaults::oddPaths()
     CEtikorDoc* document = documents.OpenDocumentFile(path);
     QCOMPARE(document != nullptr, opens);
     QCOMPARE(documents.Documents().size(), opens ? 1 : 0);
-    QCOMPARE(sink.warnings, opens ? QStringList() : QStringList{kOpenFailed});
+    if (opens)
+        QVERIFY(sink.warnings.isEmpty());
+    else
+        QVERIFY2(SaysOpenFailed(sink.warnings, path), qPrintable(sink.warnings.join(u'\n')));
     if (document)
         QCOMPARE(document->m_labels.size(), 0);
 
@@ -385,7 +394,7 @@ void TestFaults::oddPaths()
     QVERIFY(doc.ImportLabelFile(Write(QStringLiteral("good.etk"), "a,b,c\n")).ok());
     sink.warnings.clear();
     QCOMPARE(doc.ImportLabelFile(path).status, CImportResult::Status::OpenFailed);
-    QCOMPARE(sink.warnings, QStringList{kOpenFailed});
+    QVERIFY2(SaysOpenFailed(sink.warnings, path), qPrintable(sink.warnings.join(u'\n')));
     QCOMPARE(AllLabels(doc), (QStringList{"a", "b", "c"}));
 }
 

@@ -9,6 +9,11 @@ class TestCommandLineInfo : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void printOptions_data();
+    void printOptions();
+    void printUsageErrors_data();
+    void printUsageErrors();
+    void startWhenNoCellFits();
 };
 
 void TestCommandLineInfo::parse_data()
@@ -34,7 +39,6 @@ void TestCommandLineInfo::parse_data()
 
     QTest::newRow("-p") << QStringList{"-p", file} << int(C::FilePrint) << file << none << false;
     QTest::newRow("-p after the file") << QStringList{file, "-p"} << int(C::FilePrint) << file << none << false;
-    QTest::newRow("-p without file") << QStringList{"-p"} << int(C::FilePrint) << QString() << none << false;
     QTest::newRow("-P is no flag of ours") << QStringList{"-P", file} << int(C::FileOpen) << file << none << false;
 
     QTest::newRow("-pt all four") << QStringList{"-pt", file, "Brother HL", "brlaser", "usb://Brother"}
@@ -42,8 +46,6 @@ void TestCommandLineInfo::parse_data()
                                   << QStringList{"Brother HL", "brlaser", "usb://Brother"} << false;
     QTest::newRow("-pt printer only") << QStringList{"-pt", file, "Brother HL"} << int(C::FilePrintTo) << file
                                       << QStringList{"Brother HL", QString(), QString()} << false;
-    QTest::newRow("-pt extra word ignored") << QStringList{"-pt", file, "P", "D", "Port", "more"} << int(C::FilePrintTo)
-                                            << file << QStringList{"P", "D", "Port"} << false;
     QTest::newRow("-PT is no flag of ours")
         << QStringList{"-PT", file, "P"} << int(C::FileOpen) << file << none << false;
 
@@ -71,6 +73,12 @@ void TestCommandLineInfo::parse_data()
     QTest::newRow("restart with file") << QStringList{restart, file} << int(C::FileOpen) << file << none << false;
     QTest::newRow("unknown flag") << QStringList{"-x", file} << int(C::FileOpen) << file << none << false;
     QTest::newRow("last flag wins") << QStringList{"-dde", "-p", file} << int(C::FilePrint) << file << none << false;
+
+    // Only the print commands are strict: the window takes what a launcher passes.
+    QTest::newRow("window: print options ignored")
+        << QStringList{file, "--start", "3", "--dpi"} << int(C::FileOpen) << file << none << false;
+    QTest::newRow("window: print lost to -dde")
+        << QStringList{"-p", file, "--png", "-x", "/b.etk", "-dde"} << int(C::FileDde) << file << none << true;
 }
 
 void TestCommandLineInfo::parse()
@@ -88,6 +96,123 @@ void TestCommandLineInfo::parse()
     QCOMPARE(info.m_strDriverName, printerDriverPort.at(1));
     QCOMPARE(info.m_strPortName, printerDriverPort.at(2));
     QCOMPARE(info.ActsAsNew(), actsAsNew);
+    QCOMPARE(info.m_strUsageError, QString());
+}
+
+// What -p and -pt take: the file, for -pt the printer, driver and port,
+// and --start and --copies, in any order.
+void TestCommandLineInfo::printOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("printerDriverPort");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("copies");
+
+    using C = CCommandLineInfo;
+    const QString file = QStringLiteral("/home/用户/标签 1.etk");
+    const QStringList none{QString(), QString(), QString()};
+    const QString restart = QStringLiteral("-RestartByRestartManager:0F8A3D5E-1B2C-4D6E-8F90-A1B2C3D4E5F6");
+
+    QTest::newRow("-p, no options") << QStringList{"-p", file} << int(C::FilePrint) << file << none << qint64(1) << 1;
+    QTest::newRow("-p, start and copies") << QStringList{"-p", file, "--start", "5", "--copies", "3"}
+                                          << int(C::FilePrint) << file << none << qint64(5) << 3;
+    QTest::newRow("-p, a value is no file")
+        << QStringList{"-p", "--start", "14", file} << int(C::FilePrint) << file << none << qint64(14) << 1;
+    QTest::newRow("-p, the largest copies")
+        << QStringList{file, "--copies", "999", "-p"} << int(C::FilePrint) << file << none << qint64(1) << 999;
+    QTest::newRow("-p, the last value counts") << QStringList{"-p", file, "--start", "4", "--start", "2"}
+                                               << int(C::FilePrint) << file << none << qint64(2) << 1;
+    QTest::newRow("-p, a restart flag") << QStringList{"-p", file, restart} << int(C::FilePrint) << file << none
+                                        << qint64(1) << 1;
+    QTest::newRow("-pt, options among the names")
+        << QStringList{"-pt", file, "--copies", "2", "P", "--start", "3", "D", "Port"} << int(C::FilePrintTo) << file
+        << QStringList{"P", "D", "Port"} << qint64(3) << 2;
+    QTest::newRow("-pt, printer before the flag") << QStringList{file, "P", "-pt"} << int(C::FilePrintTo) << file
+                                                  << QStringList{"P", QString(), QString()} << qint64(1) << 1;
+    QTest::newRow("-pt, empty arguments skipped") << QStringList{"-pt", "", file, "", "P"} << int(C::FilePrintTo)
+                                                  << file << QStringList{"P", QString(), QString()} << qint64(1) << 1;
+}
+
+void TestCommandLineInfo::printOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, command);
+    QFETCH(QString, file);
+    QFETCH(QStringList, printerDriverPort);
+    QFETCH(qint64, start);
+    QFETCH(int, copies);
+
+    const CCommandLineInfo info = CCommandLineInfo::Parse(arguments);
+    QCOMPARE(info.m_strUsageError, QString());
+    QCOMPARE(int(info.m_nShellCommand), command);
+    QCOMPARE(info.m_strFileName, file);
+    QCOMPARE(QStringList({info.m_strPrinterName, info.m_strDriverName, info.m_strPortName}), printerDriverPort);
+    QCOMPARE(info.m_plan.start, start);
+    QCOMPARE(info.m_plan.copies, copies);
+    QVERIFY(!info.ShowsWindow());
+}
+
+// Anything -p or -pt cannot use is named; the command stays, so no window opens.
+void TestCommandLineInfo::printUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString file = QStringLiteral("/home/用户/标签 1.etk");
+    QTest::newRow("-p, unknown option") << QStringList{"-p", file, "--x"} << "-p 不接受选项：--x";
+    QTest::newRow("-p, --dpi") << QStringList{"-p", file, "--dpi", "96"} << "-p 不接受选项：--dpi";
+    QTest::newRow("-p, --png") << QStringList{"-p", file, "--png", "s%d.png"} << "-p 不接受选项：--png";
+    QTest::newRow("-p, --codepage") << QStringList{"-p", "--codepage", "GBK", file} << "-p 不接受选项：--codepage";
+    QTest::newRow("-pt, unknown flag") << QStringList{"-pt", file, "P", "-x"} << "-pt 不接受选项：-x";
+    QTest::newRow("-p, a lone dash") << QStringList{"-p", "-"} << "-p 不接受选项：-";
+    QTest::newRow("-p, restart flag cut short")
+        << QStringList{"-p", file, "-RestartByRestartManager:0F8A"} << "-p 不接受选项：-RestartByRestartManager:0F8A";
+    QTest::newRow("-p, a second file") << QStringList{"-p", file, "/b.etk"}
+                                       << "-p 只能打印一个文件，多余的参数：/b.etk";
+    QTest::newRow("-p, a second file before it")
+        << QStringList{"/a.etk", file, "-p"} << QStringLiteral("-p 只能打印一个文件，多余的参数：%1").arg(file);
+    QTest::newRow("-pt, a word past the port") << QStringList{"-pt", file, "P", "D", "Port", "more"}
+                                               << "-pt 后面只有文件、打印机、驱动程序和端口，多余的参数：more";
+    QTest::newRow("-p, no file") << QStringList{"-p"} << "-p 后面缺少要打印的文件。";
+    QTest::newRow("-p, only options") << QStringList{"-p", "--start", "2"} << "-p 后面缺少要打印的文件。";
+    QTest::newRow("-pt, no file") << QStringList{"-pt"} << "-pt 后面缺少要打印的文件。";
+    QTest::newRow("-pt, no printer") << QStringList{"-pt", file} << "-pt 后面缺少打印机名称。";
+    QTest::newRow("-pt, empty printer") << QStringList{"-pt", file, ""} << "-pt 后面缺少打印机名称。";
+    QTest::newRow("--start without value") << QStringList{"-p", file, "--start"} << "--start 后面缺少标签位置。";
+    // --start names the cells of the sheet in use; past them is refused once the document is read.
+    QTest::newRow("--start 0") << QStringList{"-p", file, "--start", "0"} << "--start 必须是 1 到 16 之间的整数：0";
+    QTest::newRow("--start -3") << QStringList{"-pt", file, "P", "--start", "-3"}
+                                << "--start 必须是 1 到 16 之间的整数：-3";
+    QTest::newRow("--start x") << QStringList{"-p", file, "--start", "x"} << "--start 必须是 1 到 16 之间的整数：x";
+    QTest::newRow("--start past an int") << QStringList{"-p", file, "--start", "2147483648"}
+                                         << "--start 必须是 1 到 16 之间的整数：2147483648";
+    QTest::newRow("--copies without value") << QStringList{"-p", file, "--copies"} << "--copies 后面缺少份数。";
+    QTest::newRow("--copies 0") << QStringList{"-p", file, "--copies", "0"} << "--copies 必须是 1 到 999 之间的整数：0";
+    QTest::newRow("--copies 1000") << QStringList{"-p", file, "--copies", "1000"}
+                                   << "--copies 必须是 1 到 999 之间的整数：1000";
+    QTest::newRow("--copies x") << QStringList{"-p", file, "--copies", "x"} << "--copies 必须是 1 到 999 之间的整数：x";
+}
+
+void TestCommandLineInfo::startWhenNoCellFits()
+{
+    // Every start gives the same blank sheet, so any up to the largest is taken.
+    const QStringList arguments{"-p", "a.etk", "--start", "0"};
+    QCOMPARE(CCommandLineInfo::Parse(arguments, 0).m_strUsageError,
+             QStringLiteral("--start 必须是 1 到 2147483647 之间的整数：0"));
+    QCOMPARE(CCommandLineInfo::Parse({"-p", "a.etk", "--start", "2147483647"}, 0).m_plan.start, 2147483647);
+}
+
+void TestCommandLineInfo::printUsageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const CCommandLineInfo info = CCommandLineInfo::Parse(arguments, 16);
+    QCOMPARE(info.m_strUsageError, message);
+    QVERIFY(info.Prints());
+    QVERIFY(!info.ShowsWindow());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineInfo)

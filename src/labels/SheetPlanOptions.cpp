@@ -1,0 +1,43 @@
+#include "labels/SheetPlanOptions.h"
+
+#include "core/OptionNumber.h"
+#include "labels/PageGrid.h"
+
+#include <limits>
+
+namespace {
+
+const QString kStart = QStringLiteral("--start");
+const QString kCopies = QStringLiteral("--copies");
+
+} // namespace
+
+bool IsSheetPlanOption(const QString& argument) { return argument == kStart || argument == kCopies; }
+
+QString ReadSheetPlanOption(const QStringList& arguments, qsizetype& i, std::uint32_t perPage, SheetPlan& plan)
+{
+    QString error;
+    if (arguments[i] == kStart) {
+        // Without cells on the sheet any start gives the same blank sheet.
+        const std::optional<std::int64_t> start = ReadOptionNumber(
+            arguments, i, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error,
+            perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
+        if (start)
+            plan.start = *start;
+    } else {
+        const std::optional<std::int64_t> copies =
+            ReadOptionNumber(arguments, i, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"), &error);
+        if (copies)
+            plan.copies = int(*copies);
+    }
+    return error;
+}
+
+std::uint32_t CellsPerSheet() { return ComputePageGrid(GridSettings::FromProfile()).perPage; }
+
+QString StartBeyondSheet(const SheetPlan& plan, std::uint32_t perPage)
+{
+    if (perPage == 0 || plan.start <= std::int64_t(perPage))
+        return {};
+    return QStringLiteral("--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。").arg(plan.start).arg(perPage);
+}
