@@ -194,13 +194,13 @@ QString CommandLineUsage()
         "      把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出\n"
         "  etikor --png 模式 --dpi 分辨率 [选项] 文件...\n"
         "      每张纸导出一个 PNG；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %\n"
+        "  etikor --help | --version        显示本用法或版本\n"
         "选项：\n"
         "  --codepage 代码页          标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）\n"
         "  --quotes label|standard    引号按标签文件规则（默认）或电子表格规则读取\n"
         "  --start N                  （--pdf、--png、-p、-pt）第一张纸从第 N 个标签位置开始，前面的留空\n"
         "  --copies K                 （--pdf、--png、-p、-pt）每个标签连续印 K 份（1–999）\n"
-        "文件为 - 时从标准输入读取。\n"
-        "  etikor --help | --version\n");
+        "文件为 - 时从标准输入读取。\n");
 }
 
 int ReportUsageError(const QString& message)
