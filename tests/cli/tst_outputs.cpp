@@ -176,6 +176,12 @@ void TestOutputs::failingDiskKeepsTarget_data()
     const QString pdfTemporary = QStringLiteral("*/.out.pdf.*.tmp");
     QTest::newRow("PDF, fsync fails") << "fsync" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
     QTest::newRow("PDF, close fails") << "close" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
+    QTest::newRow("PDF, rename fails") << "rename" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
+    // No PNG replaces its target before every sheet is on the disk.
+    QTest::newRow("PNG, fsync of the second sheet fails")
+        << "fsync"
+        << "*/.out-2.png.*.tmp"
+        << "--png 'out-%d.png' --dpi 50" << QStringList{"out-1.png", "out-2.png", "out-3.png"} << "out-2.png";
 }
 
 void TestOutputs::failingDiskKeepsTarget()
@@ -269,10 +275,13 @@ void TestOutputs::straightThroughTargets_data()
            " && [ \"$(stat -c %i copy.pdf)\" = \"$i\" ]"
         << QString();
     // Opened for appending: what the file held stays, and the whole PDF follows it.
-    QTest::newRow("/dev/stdout appended to a file")
-        << "printf old > both; \"$ETIKOR\" --pdf /dev/stdout labels.etk >> both"
-           " && [ \"$(head -c 8 both)\" = 'old%PDF-' ] && tail -c +4 both > copy.pdf"
-        << QString();
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        QTest::addRow("%s appended to a file", name)
+            << QStringLiteral("printf old > both; \"$ETIKOR\" --pdf %1 labels.etk >> both"
+                              " && [ \"$(head -c 8 both)\" = 'old%PDF-' ] && tail -c +4 both > copy.pdf")
+                   .arg(QLatin1String(name))
+            << QString();
+    }
     QTest::newRow("a name near the longest a folder takes")
         << "n=$(printf 'a%.0s' $(seq 246)).pdf; \"$ETIKOR\" --pdf \"$n\" labels.etk && mv \"$n\" copy.pdf" << QString();
 }

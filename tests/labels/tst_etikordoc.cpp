@@ -455,6 +455,16 @@ void TestEtikorDoc::decoding_data()
     QTest::newRow("fallback: GBK pairs led by 0xC1 and 0xC0")
         << QByteArray("\xc1\xa2,\xc0\xa1\n") << QString() << QByteArray()
         << QStringList{QStringLiteral("立"), QStringLiteral("馈")};
+    // GBK whose bytes would begin UTF-8 sequences but for the second byte's
+    // narrower range after E0, ED, F0 and F4 (overlong, surrogate, past U+10FFFF).
+    QTest::newRow("fallback: E0 80 is no UTF-8")
+        << QByteArray("\xe0\x80\x81\x41") << QString() << QByteArray() << QStringList{QStringLiteral("鄝丄")};
+    QTest::newRow("fallback: ED A0 is no UTF-8")
+        << QByteArray("\xed\xa0\x81\x41") << QString() << QByteArray() << QStringList{QStringLiteral("頎丄")};
+    QTest::newRow("fallback: F0 80 is no UTF-8")
+        << QByteArray("\xf0\x80\x81\xa1") << QString() << QByteArray() << QStringList{QStringLiteral("饊仭")};
+    QTest::newRow("fallback: F4 90 is no UTF-8")
+        << QByteArray("\xf4\x90\x81\xa1") << QString() << QByteArray() << QStringList{QStringLiteral("魫仭")};
     QTest::newRow("fallback: GB18030 four-byte sequence understood")
         << QByteArray("\xbc\xdb\x95\x32\x82\x36\x80\n") << QString() << QByteArray()
         << QStringList{QStringLiteral("价\U00020000€")};
