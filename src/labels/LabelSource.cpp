@@ -18,6 +18,9 @@ namespace {
 
 bool g_streamsAllowed = false;
 
+constexpr std::uint64_t kSizeLimit = CCsvFile::kMaxFileLength + 1;
+std::uint64_t g_sizeLimit = kSizeLimit;
+
 constexpr std::size_t kChunk = 1 << 20;
 
 QString SystemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
@@ -70,6 +73,8 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size)
 void CLabelSource::SetStreamsAllowed(bool allowed) { g_streamsAllowed = allowed; }
 
 bool CLabelSource::StreamsAllowed() { return g_streamsAllowed; }
+
+void CLabelSource::SetSizeLimitForTesting(std::uint64_t bytes) { g_sizeLimit = bytes == 0 ? kSizeLimit : bytes; }
 
 CLabelSource::~CLabelSource()
 {
@@ -129,7 +134,7 @@ bool CLabelSource::Open(const QString& path)
             return false;
     } else {
         m_size = std::uint64_t(st.st_size);
-        if (m_size > CCsvFile::kMaxFileLength)
+        if (m_size >= g_sizeLimit)
             return Fail(kTooLarge);
     }
     if (m_size == 0)
@@ -158,7 +163,7 @@ bool CLabelSource::Spool(int from)
         if (n == 0)
             break;
         total += std::uint64_t(n);
-        if (total > CCsvFile::kMaxFileLength) {
+        if (total >= g_sizeLimit) {
             ::close(to);
             return Fail(kTooLarge);
         }
@@ -229,7 +234,7 @@ bool CLabelSource::ReadByteOrderMark()
         at += std::uint64_t(n);
         const QByteArray utf8 = encoder.encode(QString(decoder.decode(QByteArrayView(buffer.get(), n))));
         total += std::uint64_t(utf8.size());
-        if (total > CCsvFile::kMaxFileLength) {
+        if (total >= g_sizeLimit) {
             ::close(to);
             return Fail(kTooLarge);
         }

@@ -29,6 +29,10 @@ public:
     static void SetStreamsAllowed(bool allowed);
     [[nodiscard]] static bool StreamsAllowed();
 
+    // Sizes from this many bytes on are refused: 4 GiB, unless a test lowers
+    // it to see the refusal without a stream of 4 GiB (0 restores it).
+    static void SetSizeLimitForTesting(std::uint64_t bytes);
+
     CLabelSource() = default;
     ~CLabelSource();
     CLabelSource(const CLabelSource&) = delete;

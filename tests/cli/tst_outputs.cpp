@@ -16,9 +16,10 @@
 
 // The commands for scripts as a shell runs them, with the failures made
 // real: a file size limit that truly stops writes, /dev/full, FIFOs with and
-// without a writer, pipes as input and output, names that are not UTF-8.
-// Every case is a bash line run in the test's own folder, with $ETIKOR the
-// program and the test's own profile.
+// without a writer, pipes as input and output, names that are not UTF-8,
+// and a disk that fails a sync, close or rename ($FAILING, put in front with
+// LD_PRELOAD). Every case is a bash line run in the test's own folder, with
+// $ETIKOR the program and the test's own profile.
 class TestOutputs : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,11 @@ private Q_SLOTS:
 
     void failedWriteKeepsTarget_data();
     void failedWriteKeepsTarget();
+    void failingDiskKeepsTarget_data();
+    void failingDiskKeepsTarget();
     void deviceFull();
+    void replacedFileKeepsMode_data();
+    void replacedFileKeepsMode();
     void straightThroughTargets_data();
     void straightThroughTargets();
     void labelsFromPipes_data();
@@ -85,6 +90,7 @@ TestOutputs::Run TestOutputs::Shell(const QString& script)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile->ConfigHome());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("ETIKOR"), QStringLiteral(ETIKOR_BINARY));
+    env.insert(QStringLiteral("FAILING"), QStringLiteral(ETIKOR_FAILING_PRELOAD));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -158,6 +164,48 @@ void TestOutputs::failedWriteKeepsTarget()
     QCOMPARE(Leftovers(), expected);
 }
 
+void TestOutputs::failingDiskKeepsTarget_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("pattern"); // the files it fails on
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QString>("named"); // the file the message names
+
+    const QStringList pdf{"out.pdf"};
+    const QString pdfTemporary = QStringLiteral("*/.out.pdf.*.tmp");
+    QTest::newRow("PDF, fsync fails") << "fsync" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
+    QTest::newRow("PDF, close fails") << "close" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
+    QTest::newRow("PDF, rename fails") << "rename" << pdfTemporary << "--pdf out.pdf" << pdf << "out.pdf";
+    // No PNG replaces its target before every sheet is on the disk.
+    QTest::newRow("PNG, fsync of the second sheet fails")
+        << "fsync"
+        << "*/.out-2.png.*.tmp"
+        << "--png 'out-%d.png' --dpi 50" << QStringList{"out-1.png", "out-2.png", "out-3.png"} << "out-2.png";
+}
+
+void TestOutputs::failingDiskKeepsTarget()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, pattern);
+    QFETCH(QString, command);
+    QFETCH(QStringList, targets);
+    QFETCH(QString, named);
+    WriteLabels(QStringLiteral("labels.etk"), 40); // 3 sheets of 14
+    for (const QString& target : targets)
+        ReplaceFile(Path(target), "earlier output " + target.toUtf8());
+
+    const Run run = Shell(
+        QStringLiteral("LD_PRELOAD=\"$FAILING\" ETIKOR_FAIL_CALL=%1 ETIKOR_FAIL_PATH='%2' \"$ETIKOR\" %3 labels.etk")
+            .arg(call, pattern, command));
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(err, QStringLiteral("无法写入文件“%1”：%2\n").arg(named, QString::fromLocal8Bit(std::strerror(EIO))));
+    for (const QString& target : targets)
+        QCOMPARE(ReadFile(Path(target)), "earlier output " + target.toUtf8());
+    QCOMPARE(Leftovers(), targets);
+}
+
 void TestOutputs::deviceFull()
 {
     WriteLabels(QStringLiteral("labels.etk"), 20);
@@ -170,6 +218,42 @@ void TestOutputs::deviceFull()
     {
     };
     QVERIFY(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
+}
+
+void TestOutputs::replacedFileKeepsMode_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("begins");
+    QTest::addColumn<uint>("mode");
+
+    // None is what a new file gets under umask 022.
+    for (const uint mode : {0640u, 0755u, 0600u}) {
+        QTest::addRow("PDF, %o", mode) << "--pdf out.pdf"
+                                       << "out.pdf" << QByteArray("%PDF-") << mode;
+        QTest::addRow("PNG, %o", mode) << "--png 'out-%d.png' --dpi 50"
+                                       << "out-1.png" << QByteArray("\x89PNG") << mode;
+    }
+}
+
+void TestOutputs::replacedFileKeepsMode()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, begins);
+    QFETCH(uint, mode);
+    WriteLabels(QStringLiteral("labels.etk"), 10);
+    ReplaceFile(Path(target), "earlier output");
+    QVERIFY(::chmod(QFile::encodeName(Path(target)).constData(), mode) == 0);
+
+    const Run run = Shell(QStringLiteral("umask 022; \"$ETIKOR\" %1 labels.etk").arg(command));
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(ReadFile(Path(target)).startsWith(begins));
+    struct stat st
+    {
+    };
+    QVERIFY(::stat(QFile::encodeName(Path(target)).constData(), &st) == 0);
+    QCOMPARE(uint(st.st_mode & 07777), mode);
 }
 
 void TestOutputs::straightThroughTargets_data()
@@ -190,6 +274,14 @@ void TestOutputs::straightThroughTargets_data()
         << ": > copy.pdf; i=$(stat -c %i copy.pdf); \"$ETIKOR\" --pdf /dev/stdout labels.etk > copy.pdf"
            " && [ \"$(stat -c %i copy.pdf)\" = \"$i\" ]"
         << QString();
+    // Opened for appending: what the file held stays, and the whole PDF follows it.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        QTest::addRow("%s appended to a file", name)
+            << QStringLiteral("printf old > both; \"$ETIKOR\" --pdf %1 labels.etk >> both"
+                              " && [ \"$(head -c 8 both)\" = 'old%PDF-' ] && tail -c +4 both > copy.pdf")
+                   .arg(QLatin1String(name))
+            << QString();
+    }
     QTest::newRow("a name near the longest a folder takes")
         << "n=$(printf 'a%.0s' $(seq 246)).pdf; \"$ETIKOR\" --pdf \"$n\" labels.etk && mv \"$n\" copy.pdf" << QString();
 }

@@ -1,11 +1,13 @@
 #include "labels/AnsiCodePage.h"
 #include "labels/CsvFile.h"
 #include "labels/EtikorDoc.h"
+#include "labels/LabelSource.h"
 #include "settings/LayoutSettings.h"
 
 #include "RecordingSink.h"
 #include "TempProfile.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 
 #include <cerrno>
 #include <memory>
+
+#include <unistd.h>
 
 class TestEtikorDoc : public QObject
 {
@@ -32,6 +36,8 @@ private Q_SLOTS:
     void openFailureLeavesDocument();
     void openingEmptyFileGivesEmptyDocument();
     void settingsChangeWaitsForNextImport();
+    void sizeLimit_data();
+    void sizeLimit();
     void abandonedFieldsAreCountedAndReported_data();
     void abandonedFieldsAreCountedAndReported();
     void readErrorKeepsLabelsAndReports();
@@ -62,6 +68,8 @@ void TestEtikorDoc::init()
 void TestEtikorDoc::cleanup()
 {
     CAnsiCodePage::SetOverride({});
+    CLabelSource::SetSizeLimitForTesting(0);
+    CLabelSource::SetStreamsAllowed(false);
     CCsvFile::SetReadAtForTesting(nullptr);
     m_dir.reset();
     m_profile.reset();
@@ -177,6 +185,9 @@ void TestEtikorDoc::openFailureLeavesDocument_data()
     QTest::newRow("missing") << "missing" << QStringLiteral("文件不存在。");
     QTest::newRow("empty") << "empty" << QStringLiteral("文件是空的。");
     QTest::newRow("directory") << "directory" << QStringLiteral("这是一个文件夹。");
+    // A spreadsheet's CSV UTF-8 of an empty sheet: nothing after the mark.
+    QTest::newRow("only a UTF-8 mark") << "mark" << QStringLiteral("文件是空的。");
+    QTest::newRow("4 GiB") << "4GiB" << QStringLiteral("文件达到 4 GiB 或更大。");
 }
 
 void TestEtikorDoc::openFailureLeavesDocument()
@@ -187,10 +198,18 @@ void TestEtikorDoc::openFailureLeavesDocument()
     QVERIFY(doc.ImportLabelFile(WriteFile(Labels(17))).ok());
 
     QString path = m_dir->filePath(QStringLiteral("missing.etk"));
-    if (what == QLatin1String("empty"))
+    if (what == QLatin1String("empty")) {
         path = WriteFile({});
-    else if (what == QLatin1String("directory"))
+    } else if (what == QLatin1String("mark")) {
+        path = WriteFile("\xef\xbb\xbf");
+    } else if (what == QLatin1String("directory")) {
         path = m_dir->path();
+    } else if (what == QLatin1String("4GiB")) {
+        // Sparse: takes no disk, and the reader never gets to it.
+        path = WriteFile({});
+        if (!QFile::resize(path, qint64(1) << 32))
+            QSKIP("this file system has no sparse 4 GiB files");
+    }
 
     LayoutSettings settings;
     settings.m_idCx = 30; // would change the grid if it were recomputed
@@ -229,6 +248,83 @@ void TestEtikorDoc::settingsChangeWaitsForNextImport()
     QCOMPARE(doc.m_nCols, 2u);
     QVERIFY(doc.ImportLabelFile(WriteFile("z")).ok());
     QCOMPARE(doc.m_nCols, 3u); // 159 / 42
+}
+
+namespace {
+
+constexpr std::uint64_t kTestSizeLimit = 4096;
+
+QByteArray Utf16WithMark(const QString& text)
+{
+    QByteArray bytes("\xff\xfe");
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestEtikorDoc::sizeLimit_data()
+{
+    // The limit lowered from 4 GiB, so a pipe need not carry 4 GiB to reach it.
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("labels"); // empty: refused as too large
+
+    const qsizetype limit = qsizetype(kTestSizeLimit);
+    const QByteArray under(limit - 1, 'x');
+    const QByteArray at(limit, 'x');
+    QTest::newRow("file, one byte under the limit") << false << under << QStringList{QString::fromLatin1(under)};
+    QTest::newRow("file at the limit") << false << at << QStringList();
+    QTest::newRow("pipe, one byte under the limit") << true << under << QStringList{QString::fromLatin1(under)};
+    QTest::newRow("pipe at the limit") << true << at << QStringList();
+    // Well under the limit as UTF-16; what counts is the UTF-8 it becomes (3 bytes a character here).
+    const QString chinese(qsizetype(limit / 3), u'价');
+    QTest::newRow("UTF-16 whose UTF-8 is one byte under the limit")
+        << false << Utf16WithMark(chinese) << QStringList{chinese};
+    QTest::newRow("UTF-16 whose UTF-8 reaches the limit") << false << Utf16WithMark(chinese + u'a') << QStringList();
+}
+
+void TestEtikorDoc::sizeLimit()
+{
+    QFETCH(bool, pipe);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, labels);
+    CLabelSource::SetSizeLimitForTesting(kTestSizeLimit);
+
+    QString path;
+    int ends[2] = {-1, -1};
+    const auto closeEnds = qScopeGuard([&] {
+        for (const int fd : ends) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    if (pipe) {
+        // All of it fits in the pipe's buffer; with the writing end closed the reader sees its end.
+        QCOMPARE(::pipe(ends), 0);
+        QCOMPARE(::write(ends[1], bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(ends[1]);
+        ends[1] = -1;
+        CLabelSource::SetStreamsAllowed(true);
+        path = QStringLiteral("/dev/fd/%1").arg(ends[0]);
+    } else {
+        path = WriteFile(bytes);
+    }
+
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    const CImportResult result = doc.ImportLabelFile(path);
+    QCOMPARE(AllLabels(doc), labels);
+    if (labels.isEmpty()) {
+        QCOMPARE(result.status, CImportResult::Status::OpenFailed);
+        QCOMPARE(sink.warnings, QStringList{QStringLiteral("打开文件失败！“%1”：文件达到 4 GiB 或更大。").arg(path)});
+    } else {
+        QVERIFY(result.ok());
+        QVERIFY(sink.warnings.isEmpty());
+    }
 }
 
 void TestEtikorDoc::abandonedFieldsAreCountedAndReported_data()
@@ -355,23 +451,48 @@ void TestEtikorDoc::decoding_data()
         << QByteArray("\x80\xbc\xdb\xb8\xf1\n") << QString() << QByteArray() << QStringList{QStringLiteral("€价格")};
     QTest::newRow("fallback: 0x80 as a second byte belongs to its pair")
         << QByteArray("\x81\x80\xbc\xdb\n") << QString() << QByteArray() << QStringList{QStringLiteral("亐价")};
+    // 0xC0 and 0xC1 never begin UTF-8, but they lead GBK pairs: 立 is C1 A2.
+    QTest::newRow("fallback: GBK pairs led by 0xC1 and 0xC0")
+        << QByteArray("\xc1\xa2,\xc0\xa1\n") << QString() << QByteArray()
+        << QStringList{QStringLiteral("立"), QStringLiteral("馈")};
+    // GBK whose bytes would begin UTF-8 sequences but for the second byte's
+    // narrower range after E0, ED, F0 and F4 (overlong, surrogate, past U+10FFFF).
+    QTest::newRow("fallback: E0 80 is no UTF-8")
+        << QByteArray("\xe0\x80\x81\x41") << QString() << QByteArray() << QStringList{QStringLiteral("鄝丄")};
+    QTest::newRow("fallback: ED A0 is no UTF-8")
+        << QByteArray("\xed\xa0\x81\x41") << QString() << QByteArray() << QStringList{QStringLiteral("頎丄")};
+    QTest::newRow("fallback: F0 80 is no UTF-8")
+        << QByteArray("\xf0\x80\x81\xa1") << QString() << QByteArray() << QStringList{QStringLiteral("饊仭")};
+    QTest::newRow("fallback: F4 90 is no UTF-8")
+        << QByteArray("\xf4\x90\x81\xa1") << QString() << QByteArray() << QStringList{QStringLiteral("魫仭")};
     QTest::newRow("fallback: GB18030 four-byte sequence understood")
         << QByteArray("\xbc\xdb\x95\x32\x82\x36\x80\n") << QString() << QByteArray()
         << QStringList{QStringLiteral("价\U00020000€")};
     const QString unicodeText = QStringLiteral("价格,\"a,b\"\r\nMAT\n");
     QByteArray utf16le("\xff\xfe");
     QByteArray utf16be("\xfe\xff");
+    // Begins as UTF-16LE's mark does.
+    QByteArray utf32le("\xff\xfe\x00\x00", 4);
+    QByteArray utf32be("\x00\x00\xfe\xff", 4);
     for (const QChar c : unicodeText) {
         utf16le += char(c.unicode() & 0xFF);
         utf16le += char(c.unicode() >> 8);
         utf16be += char(c.unicode() >> 8);
         utf16be += char(c.unicode() & 0xFF);
+        utf32le += char(c.unicode() & 0xFF);
+        utf32le += char(c.unicode() >> 8);
+        utf32le += QByteArray(2, '\0');
+        utf32be += QByteArray(2, '\0');
+        utf32be += char(c.unicode() >> 8);
+        utf32be += char(c.unicode() & 0xFF);
     }
     const QStringList unicodeLabels{QStringLiteral("价格"), QStringLiteral("a,b"), QStringLiteral("MAT")};
     QTest::newRow("UTF-16LE with its mark, whatever is set") << utf16le << "GBK" << QByteArray() << unicodeLabels;
     QTest::newRow("UTF-8 with its mark, whatever is set") << QByteArray("\xef\xbb\xbf\"价格,9\",x\n") << "GBK"
                                                           << QByteArray() << QStringList{QStringLiteral("价格,9"), "x"};
     QTest::newRow("UTF-16BE with its mark") << utf16be << QString() << QByteArray() << unicodeLabels;
+    QTest::newRow("UTF-32LE with its mark") << utf32le << "GBK" << QByteArray() << unicodeLabels;
+    QTest::newRow("UTF-32BE with its mark") << utf32be << QString() << QByteArray() << unicodeLabels;
     QTest::newRow("Big5") << QByteArray("\xbb\xf9\xae\xe6") << "Big5" << QByteArray()
                           << QStringList{QStringLiteral("價格")};
     QTest::newRow("Shift_JIS") << QByteArray("\x89\xbf\x8a\x69") << "Shift_JIS" << QByteArray()
