@@ -14,7 +14,9 @@
 #include <memory>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,12 +43,38 @@ void CEtikorDoc::SetTitle(const QString& title)
     Q_EMIT TitleChanged();
 }
 
+namespace {
+
+// Nothing but a byte-order mark: what a spreadsheet saves for an empty sheet
+// as "CSV UTF-8" or "Unicode text". Opened, it is as empty as a file of no bytes.
+bool OnlyByteOrderMark(const QByteArray& nativePath, off_t size)
+{
+    if (size < 2 || size > 4)
+        return false;
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[8];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (got != size)
+        return false;
+    const QByteArray bytes(buffer, int(got));
+    return bytes == QByteArrayLiteral("\xEF\xBB\xBF") || bytes == QByteArrayLiteral("\xFF\xFE")
+        || bytes == QByteArrayLiteral("\xFE\xFF") || bytes == QByteArray("\xFF\xFE\x00\x00", 4)
+        || bytes == QByteArray("\x00\x00\xFE\xFF", 4);
+}
+
+} // namespace
+
 CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 {
     struct stat st
     {
     };
-    if (::stat(FileName::ToNative(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    const QByteArray native = FileName::ToNative(path);
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && (st.st_size == 0 || OnlyByteOrderMark(native, st.st_size)))
         return CImportResult{};
     return ImportLabelFile(path);
 }

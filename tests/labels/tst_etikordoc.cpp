@@ -34,6 +34,7 @@ private Q_SLOTS:
     void labelCutAtNul();
     void openFailureLeavesDocument_data();
     void openFailureLeavesDocument();
+    void openingEmptyFileGivesEmptyDocument_data();
     void openingEmptyFileGivesEmptyDocument();
     void settingsChangeWaitsForNextImport();
     void sizeLimit_data();
@@ -228,11 +229,22 @@ void TestEtikorDoc::openFailureLeavesDocument()
     QCOMPARE(repaint.count(), 0);
 }
 
+void TestEtikorDoc::openingEmptyFileGivesEmptyDocument_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no bytes") << QByteArray();
+    // A spreadsheet's empty sheet saved as CSV UTF-8 or Unicode text.
+    QTest::newRow("only a UTF-8 mark") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("only a UTF-16LE mark") << QByteArray("\xFF\xFE");
+    QTest::newRow("only a UTF-32LE mark") << QByteArray("\xFF\xFE\x00\x00", 4);
+}
+
 void TestEtikorDoc::openingEmptyFileGivesEmptyDocument()
 {
+    QFETCH(QByteArray, content);
     CRecordingSink sink;
     CEtikorDoc doc;
-    QVERIFY(doc.OnOpenDocument(WriteFile({})).ok());
+    QVERIFY(doc.OnOpenDocument(WriteFile(content)).ok());
     QVERIFY(sink.warnings.isEmpty());
     QCOMPARE(doc.m_labels.size(), 0);
     QCOMPARE(doc.m_nPages, 1u);
