@@ -555,6 +555,8 @@ void TestPrintSystem::calibratedPlanInPreviewAndPrintout_data()
     QTest::newRow("start at the last cell") << PrinterCalibration{} << kLabelsPerSheet << 1;
     QTest::newRow("copies beyond a sheet") << PrinterCalibration{1, -1, 101, 99} << 1 << 20;
     QTest::newRow("start, copies and calibration") << PrinterCalibration{-2, 3, 99, 101} << 5 << 3;
+    // Moved after scaling, not before: swapped, the ink would be 10 and 4 mm off.
+    QTest::newRow("large offsets and scales") << PrinterCalibration{20, 10, 50, 60} << 1 << 1;
 }
 
 void TestPrintSystem::calibratedPlanInPreviewAndPrintout()
