@@ -52,8 +52,10 @@ void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& me
             const std::int64_t top = std::max<std::int64_t>(y, -1);
             const std::int64_t right = std::min<std::int64_t>(x + metrics.labelWidth - 1, client.width() + 1);
             const std::int64_t bottom = std::min<std::int64_t>(y + metrics.labelHeight - 1, client.height() + 1);
+            // A stroked rectangle reaches a pixel past its right and bottom
+            // edges: this one ends on the cell's last pixels, under its label.
             if (right >= left && bottom >= top)
-                painter.drawRect(QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))));
+                painter.drawRect(QRect(int(left), int(top), int(right - left), int(bottom - top)));
         }
     }
 }

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kDpi = 300;
 
-// Every symbol on every page of a PDF as pdftoppm paints it at kDpi, sorted.
+// Every symbol on every page of a PDF as pdftoppm paints it at kDpi, in
+// reading order: page by page, each row's cells left to right.
 QStringList ScanPdf(const QString& pdf)
 {
     const QList<QImage> pages = BarcodeReader::RasterisePdf(pdf, kDpi);
@@ -44,7 +45,6 @@ QStringList ScanPdf(const QString& pdf)
             }
         }
     }
-    texts.sort();
     return texts;
 }
 
@@ -122,12 +122,13 @@ void TestBarcodePrint::printedAndExportedScanBack()
     const QString labelFile = m_dir->filePath(QStringLiteral("labels.etk"));
     ReplaceFile(labelFile, labels.join(u'\n').toUtf8() + '\n');
 
+    // Each symbol on its own label's cell: the labels in order, less those
+    // the kind cannot carry.
     QStringList expected;
     for (const QString& label : labels) {
         if (type == BarcodeType::Qr || label.front().unicode() < 0x80)
             expected.append(label);
     }
-    expected.sort();
 
     const QString pdf = m_dir->filePath(QStringLiteral("sheets.pdf"));
     for (const QStringList& arguments :

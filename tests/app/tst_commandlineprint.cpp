@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace PrintSystem;
@@ -58,6 +59,8 @@ private Q_SLOTS:
 
     void plannedPrint_data();
     void plannedPrint();
+    void jobAsksForTheSheetsPaper_data();
+    void jobAsksForTheSheetsPaper();
     void refused_data();
     void refused();
     void printDirectTellsProgress();
@@ -128,6 +131,59 @@ void TestCommandLinePrint::plannedPrint()
     for (const PdfPage& page : ReadOutput(kPdfQueue))
         printed << Texts(page);
     QCOMPARE(printed, pages);
+}
+
+// The job names the sheet's paper, so a queue whose own paper is another
+// prints it on the sheet's: the scheduler keeps that paper with the job
+// and every page comes out that size.
+void TestCommandLinePrint::jobAsksForTheSheetsPaper_data()
+{
+    QTest::addColumn<QSizeF>("paperMm");
+    QTest::addColumn<QString>("media"); // as the scheduler keeps it
+    QTest::newRow("A4") << QSizeF(210, 297) << QStringLiteral("A4");
+    QTest::newRow("100 x 150 mm") << QSizeF(100, 150) << QStringLiteral("Custom.100x150mm");
+}
+
+void TestCommandLinePrint::jobAsksForTheSheetsPaper()
+{
+    QFETCH(QSizeF, paperMm);
+    QFETCH(QString, media);
+    LayoutSettings settings = LoadLayoutSettings();
+    settings.m_pageCx = float(paperMm.width());
+    settings.m_pageCy = float(paperMm.height());
+    QVERIFY(SaveLayoutSettings(settings));
+    const QString file = m_dir->filePath(QStringLiteral("labels.etk"));
+    ReplaceFile(file, Labels(1, 3).join(u'\n').toUtf8() + '\n');
+    const int before = LastJob(kLetterQueue).id;
+    QFile::remove(OutputFile(kLetterQueue));
+
+    const EtikorRun run = RunEtikor({QStringLiteral("-pt"), file, kLetterQueue}, m_profile->ConfigHome());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(WaitUntilIdle(kLetterQueue));
+    const Job job = LastJob(kLetterQueue);
+    QVERIFY2(job.id > before, "no job arrived");
+    QCOMPARE(job.state, IPP_JSTATE_COMPLETED);
+    QCOMPARE(job.media, media);
+    const QList<PdfPage> pages = ReadOutput(kLetterQueue);
+    QCOMPARE(pages.size(), 1);
+    // Where the words stand, row by row: this queue's filters leave
+    // pdftotext reading the page column by column.
+    QList<PdfWord> words = pages[0].words;
+    std::sort(words.begin(), words.end(),
+              [](const PdfWord& a, const PdfWord& b) { return qRound(a.y) != qRound(b.y) ? a.y < b.y : a.x < b.x; });
+    QStringList texts;
+    for (const PdfWord& word : words)
+        texts << word.text;
+    QCOMPARE(texts, Labels(1, 3));
+    const QSizeF points = paperMm * (72 / 25.4);
+    for (const PdfPage& page : pages) {
+        QVERIFY2(qAbs(page.size.width() - points.width()) < 1 && qAbs(page.size.height() - points.height()) < 1,
+                 qPrintable(QStringLiteral("a page of %1 x %2 pt, not %3 x %4")
+                                .arg(page.size.width())
+                                .arg(page.size.height())
+                                .arg(points.width())
+                                .arg(points.height())));
+    }
 }
 
 // Refused before anything is printed: a usage error (status 2) names what

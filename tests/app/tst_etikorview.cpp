@@ -67,6 +67,7 @@ private Q_SLOTS:
     void stepsAlikeAtAnyZoom_data();
     void stepsAlikeAtAnyZoom();
     void screenAidsOnlyOnScreen();
+    void labelsCoverCellOutlines();
     void hintWhenTextRectEmpty();
 
 private:
@@ -518,6 +519,42 @@ void TestEtikorView::screenAidsOnlyOnScreen()
                 QVERIFY2(line[x] == 255, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
         }
     }
+}
+
+// The outlines lie under the labels: a logo filling its cell covers the
+// outline on all four of the cell's edges.
+void TestEtikorView::labelsCoverCellOutlines()
+{
+    Import(20);
+    m_view->resize(900, 1100);
+    const int dpi = m_view->viewport()->logicalDpiX();
+    // The second column's cell in the second row, its edges' pixels.
+    const int left = Pixels(2.0f, dpi, 1) + Pixels(77.0f, dpi, 1);
+    const int top = Pixels(1.0f, dpi, 1) + Pixels(25.0f, dpi, 1);
+    const int right = left + Pixels(77.0f, dpi, 1) - 1;
+    const int bottom = top + Pixels(25.0f, dpi, 1) - 1;
+    const QList<QPoint> edges{{left, top + 5}, {left + 5, top}, {right, top + 5}, {left + 5, bottom}};
+    const auto colourAt = [](const QImage& shot, const QPoint& edge, const QColor& expected) {
+        const QColor colour = shot.pixel(edge);
+        if (colour == expected)
+            return true;
+        qWarning("(%d, %d) is %s, not %s", edge.x(), edge.y(), qPrintable(colour.name()), qPrintable(expected.name()));
+        return false;
+    };
+    QImage shot = m_view->viewport()->grab().toImage();
+    for (const QPoint& edge : edges)
+        QVERIFY(colourAt(shot, edge, ScreenAids::kCellOutlineColor));
+
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    LayoutSettings settings;
+    settings.m_strIDImg = m_dir->filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(settings.m_strIDImg));
+    settings.m_imageRect = LabelRect{0, 0, 77, 25};
+    QVERIFY(SaveLayoutSettings(settings));
+    shot = m_view->viewport()->grab().toImage();
+    for (const QPoint& edge : edges)
+        QVERIFY(colourAt(shot, edge, QColor(Qt::blue)));
 }
 
 void TestEtikorView::hintWhenTextRectEmpty()

@@ -1,4 +1,5 @@
 #include "EtikorProcess.h"
+#include "InkBounds.h"
 #include "PdfText.h"
 #include "PrintDialogAnswers.h"
 #include "RecordingSink.h"
@@ -11,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/PrintController.h"
 #include "app/PrintPreviewDlg.h"
+#include "app/PrinterJob.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/SheetPlanPanel.h"
@@ -24,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
@@ -39,6 +42,8 @@
 #include <limits>
 
 #include <sys/resource.h>
+
+Q_DECLARE_METATYPE(PrinterCalibration)
 
 namespace {
 
@@ -110,6 +115,8 @@ private Q_SLOTS:
     void lastPossiblePagePrints();
     void everyoneFollowsSavedLayout_data();
     void everyoneFollowsSavedLayout();
+    void calibrationScalesThenMoves_data();
+    void calibrationScalesThenMoves();
 
 private:
     QString PdfPrinterTo(QPrinter& printer, const QString& name);
@@ -639,6 +646,62 @@ void TestPrinting::everyoneFollowsSavedLayout()
     QCOMPARE(document->m_nCols, 1u);
     QCOMPARE(document->m_nPerPage, 8u);
     QCOMPARE(document->m_nPages, 5u);
+}
+
+// A 20 mm square 40 mm in from the paper's corner, painted as a job paints
+// a page: scaled from the paper's corner, then moved, then cut at the
+// printable area. Offsets of 20 mm with scales far from 100 % put the
+// square somewhere else if the two are swapped or taken from the
+// printable area's corner.
+void TestPrinting::calibrationScalesThenMoves_data()
+{
+    QTest::addColumn<PrinterCalibration>("calibration");
+    QTest::addColumn<double>("marginMm"); // the printer's, on every side of a paper of 120 x 120 mm
+    QTest::addColumn<QRectF>("squareMm"); // where the square lands on the paper, before the cut
+    QTest::newRow("none") << PrinterCalibration{} << 0.0 << QRectF(40, 40, 20, 20);
+    QTest::newRow("half across, one and a half down")
+        << PrinterCalibration{20, 20, 50, 150} << 0.0 << QRectF(40, 80, 10, 30);
+    QTest::newRow("back, one and a half across, half down")
+        << PrinterCalibration{-20, -10, 150, 50} << 0.0 << QRectF(40, 10, 30, 10);
+    QTest::newRow("wide margins, cut below") << PrinterCalibration{20, 20, 50, 150} << 15.0 << QRectF(40, 80, 10, 30);
+}
+
+void TestPrinting::calibrationScalesThenMoves()
+{
+    QFETCH(PrinterCalibration, calibration);
+    QFETCH(double, marginMm);
+    QFETCH(QRectF, squareMm);
+    constexpr int kPixelsPerMm = 5; // 127 dpi
+    const QPageLayout layout(QPageSize(QSizeF(120, 120), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                             QPageLayout::Millimeter);
+    // As on a printer: the device is the printable area.
+    const QRect printable = layout.paintRectPixels(127);
+    QImage page(printable.size(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(5000);
+    page.setDotsPerMeterY(5000);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        PaintPrinterPage(
+            painter, 1,
+            [&](QPainter& p, int) {
+                p.fillRect(QRectF(40 * kPixelsPerMm, 40 * kPixelsPerMm, 20 * kPixelsPerMm, 20 * kPixelsPerMm),
+                           Qt::black);
+            },
+            calibration, layout);
+    }
+    const QRect onPaper(QPoint(qRound(squareMm.left() * kPixelsPerMm), qRound(squareMm.top() * kPixelsPerMm)),
+                        QSize(qRound(squareMm.width() * kPixelsPerMm), qRound(squareMm.height() * kPixelsPerMm)));
+    const QRect expected = onPaper.translated(-printable.topLeft()) & page.rect();
+    const QRect ink = InkBounds(page, page.rect());
+    if (ink != expected) {
+        const QString saved = QDir::temp().filePath(
+            QStringLiteral("tst_printing-calibrated-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
+        page.save(saved);
+        qWarning("page saved as %s", qPrintable(saved));
+    }
+    QCOMPARE(ink, expected);
 }
 
 QTEST_MAIN(TestPrinting)

@@ -20,9 +20,11 @@
 #include "settings/PrinterCalibration.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -441,9 +443,21 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("copies");
-    QTest::newRow("print, pages 2-3, 2 copies") << "print" << 2 << 3 << 2;
-    QTest::newRow("preview, pages 2-3, 2 copies") << "preview" << 2 << 3 << 2;
-    QTest::newRow("preview, page 1, 1 copy") << "preview" << 1 << 1 << 1;
+    QTest::addColumn<bool>("collate");   // as the print dialog's box is left; it starts ticked
+    QTest::addColumn<QString>("duplex"); // the print dialog's choice of sides, by name; empty: as it starts
+    QTest::addColumn<QString>("sides");  // what the job asks for
+    QTest::newRow("print, pages 2-3, 2 copies") << "print" << 2 << 3 << 2 << true << ""
+                                                << "one-sided";
+    QTest::newRow("preview, pages 2-3, 2 copies") << "preview" << 2 << 3 << 2 << true << ""
+                                                  << "one-sided";
+    QTest::newRow("preview, page 1, 1 copy") << "preview" << 1 << 1 << 1 << true << ""
+                                             << "one-sided";
+    QTest::newRow("print, pages 1-3, 2 copies, not collated") << "print" << 1 << 3 << 2 << false << ""
+                                                              << "one-sided";
+    QTest::newRow("print, pages 2-3, long edge") << "print" << 2 << 3 << 1 << true << "duplexLong"
+                                                 << "two-sided-long-edge";
+    QTest::newRow("print, pages 2-3, short edge") << "print" << 2 << 3 << 1 << true << "duplexShort"
+                                                  << "two-sided-short-edge";
 }
 
 void TestPrintSystem::windowPrintKeepsRangeAndCopies()
@@ -452,6 +466,9 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, duplex);
+    QFETCH(QString, sides);
     CDocManager documents;
     CMainFrame frame(&documents);
     frame.OnCreate();
@@ -465,6 +482,20 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     bool answered = false;
     if (route == QLatin1String("print")) {
         UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+            auto* collated = dialog.findChild<QCheckBox*>(QStringLiteral("collate"));
+            if (!collated || !collated->isChecked()) {
+                dialog.reject();
+                return dialog.result();
+            }
+            collated->setChecked(collate);
+            if (!duplex.isEmpty()) {
+                auto* side = dialog.findChild<QRadioButton*>(duplex);
+                if (!side) {
+                    dialog.reject();
+                    return dialog.result();
+                }
+                side->setChecked(true);
+            }
             answered = AnswerPrintDialog(dialog, from, to, copies);
             return dialog.result();
         };
@@ -495,9 +526,18 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
             ++sheet;
         printed << sheet; // 4: none of the document's sheets
     }
+    // In the order the paper gets them: collated, the chosen run once per
+    // copy; otherwise each sheet its copies in a row.
+    QList<int> inOrder;
+    for (int outer = 0; outer < (collate ? copies : 1); ++outer) {
+        for (int sheet = from; sheet <= to; ++sheet)
+            inOrder.append(QList<int>(collate ? 1 : copies, sheet));
+    }
+    QCOMPARE(printed, inOrder);
     std::sort(printed.begin(), printed.end());
     QCOMPARE(printed, expected);
     QCOMPARE(job.copies, copies);
+    QCOMPARE(job.sides, sides);
     QCOMPARE(job.title, frame.ActiveDocument()->GetTitle());
 }
 
@@ -515,6 +555,8 @@ void TestPrintSystem::calibratedPlanInPreviewAndPrintout_data()
     QTest::newRow("start at the last cell") << PrinterCalibration{} << kLabelsPerSheet << 1;
     QTest::newRow("copies beyond a sheet") << PrinterCalibration{1, -1, 101, 99} << 1 << 20;
     QTest::newRow("start, copies and calibration") << PrinterCalibration{-2, 3, 99, 101} << 5 << 3;
+    // Moved after scaling, not before: swapped, the ink would be 10 and 4 mm off.
+    QTest::newRow("large offsets and scales") << PrinterCalibration{20, 10, 50, 60} << 1 << 1;
 }
 
 void TestPrintSystem::calibratedPlanInPreviewAndPrintout()

@@ -26,6 +26,8 @@ inline const QString kRefusingQueue = QStringLiteral("etikor-refuses"); // reaso
 inline const QString kRefusingReason = QStringLiteral("打印机维修中，暂不接受作业");
 inline const QString kPausedQueue = QStringLiteral("etikor-paused"); // stopped; reason: kPausedReason
 inline const QString kPausedReason = QStringLiteral("卡纸，等待处理");
+// Writes PDF on US Letter unless the job names its paper; takes any size.
+inline const QString kLetterQueue = QStringLiteral("etikor-letter");
 
 // What the scheduler keeps of a job.
 struct Job
@@ -35,6 +37,7 @@ struct Job
     ipp_jstate_t state = IPP_JSTATE_PENDING;
     int copies = 1; // what IPP means when the job does not say
     QString media;  // the paper asked for, as IPP names it ("A4")
+    QString sides;  // "one-sided", "two-sided-long-edge", ...
     // Pages printed, each copy counted; -1 while the scheduler does not know.
     int impressions = -1;
 };
@@ -95,7 +98,7 @@ inline void RequireScheduler()
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const wanted[] = {"copies", "media", "job-impressions-completed"};
+    static const char* const wanted[] = {"copies", "media", "sides", "job-impressions-completed"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
                   wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"); // takes the request
@@ -105,6 +108,8 @@ inline void RequireScheduler()
         job.copies = ippGetInteger(copies, 0);
     if (ipp_attribute_t* media = ippFindAttribute(response, "media", IPP_TAG_ZERO))
         job.media = QString::fromUtf8(ippGetString(media, 0, nullptr));
+    if (ipp_attribute_t* sides = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD))
+        job.sides = QString::fromUtf8(ippGetString(sides, 0, nullptr));
     if (ipp_attribute_t* done = ippFindAttribute(response, "job-impressions-completed", IPP_TAG_INTEGER))
         job.impressions = ippGetInteger(done, 0);
     ippDelete(response);
@@ -118,7 +123,8 @@ inline void RequireScheduler()
     return cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), CUPS_JOBID_ALL, 1) == IPP_STATUS_OK;
 }
 
-// The file the queue writes each job to, replacing the one before.
+// The file the queue writes each job to, replacing the one before: PDF but
+// for the PostScript queue.
 [[nodiscard]] inline QString OutputFile(const QString& queue)
 {
     return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT"))

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void pageUsesValuesAsShown();
     void okStoresShownPrinterOnly();
     void cancelStoresNothing();
+    void boxesStopWhereValuesAreKept();
     void withoutPrintersNothingToDo();
     void planPanelLimits();
 
@@ -94,6 +95,16 @@ void TestCalibrationDlg::cancelStoresNothing()
     Enter(dialog, PrinterCalibration{3, 4, 97, 103});
     Control<QPushButton>(dialog, ControlId::kCancel)->click();
     QVERIFY(ReadPrinterCalibration(QStringLiteral("a")).IsIdentity());
+}
+
+// Whatever is typed, the boxes hold only values the profile keeps: past a
+// limit they stop at it, and OK stores the limits, read back as such.
+void TestCalibrationDlg::boxesStopWhereValuesAreKept()
+{
+    CCalibrationDlg dialog({QStringLiteral("a")}, QStringLiteral("a"));
+    Enter(dialog, PrinterCalibration{60, -60, 40, 160});
+    Control<QPushButton>(dialog, ControlId::kOk)->click();
+    QCOMPARE(ReadPrinterCalibration(QStringLiteral("a")), (PrinterCalibration{50, -50, 50, 150}));
 }
 
 void TestCalibrationDlg::withoutPrintersNothingToDo()

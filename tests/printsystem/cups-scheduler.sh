@@ -12,6 +12,8 @@
 # queues:
 #   etikor-pdf      the default: PDF, written to DIR/out/etikor-pdf.pdf
 #   etikor-ps       generic PostScript, written to DIR/out/etikor-ps.ps
+#   etikor-letter   PDF, US Letter unless a job names its paper (any size),
+#                   written to DIR/out/etikor-letter.pdf
 #   etikor-refuses  rejects every job, with its administrator's reason
 #   etikor-paused   takes jobs but is stopped, so they wait
 # A scheduler or folder left by an interrupted run is cleared first.
@@ -199,6 +201,11 @@ start() {
     fail "cannot add etikor-pdf"
   lpadmin -p etikor-ps -E -v "file:$dir/out/etikor-ps.ps" -m drv:///sample.drv/generic.ppd \
     -o PageSize=A4 2>>"$said" || fail "cannot add etikor-ps"
+  # Its own paper differs from every sheet the tests print, so a job that
+  # did not name its paper would show; its driver takes any size of paper.
+  lpadmin -p etikor-letter -E -v "file:$dir/out/etikor-letter.pdf" \
+    -P /usr/share/ppd/cupsfilters/Fuji_Xerox-DocuPrint_CM305_df-PDF.ppd -o PageSize=Letter 2>>"$said" ||
+    fail "cannot add etikor-letter"
   lpadmin -p etikor-refuses -E -v file:/dev/null -m drv:///sample.drv/generic.ppd 2>>"$said" ||
     fail "cannot add etikor-refuses"
   # Reasons as an administrator here would write them, in Chinese.

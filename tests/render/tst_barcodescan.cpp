@@ -16,6 +16,7 @@
 #include "TempProfile.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void symbolKeepsItsSize();
     void keptImageIsTheDrawing_data();
     void keptImageIsTheDrawing();
+    void quietZoneOverDarkLogo_data();
+    void quietZoneOverDarkLogo();
     void failuresAreCountedOncePerLabel();
     void pdfBarsAreVectors();
     void modulesBelowAPixelAreTold();
@@ -383,6 +386,72 @@ void TestBarcodeScan::keptImageIsTheDrawing()
         painter.drawRects(symbol.bars.data(), int(symbol.bars.size()));
     }
     QCOMPARE(kept, drawn);
+}
+
+// Over a dark logo filling the label, the symbol is what it is on a white
+// label: its modules and, beside them, its quiet zones (4 modules around
+// QR, 10 either side of Code 128) white; and it scans.
+void TestBarcodeScan::quietZoneOverDarkLogo_data()
+{
+    QTest::addColumn<BarcodeType>("type");
+    QTest::addColumn<LabelRect>("rect");
+    QTest::addColumn<int>("quietModules");
+    QTest::newRow("qr") << BarcodeType::Qr << LabelRect{25, 5, 30, 30} << 4;
+    QTest::newRow("code128") << BarcodeType::Code128 << LabelRect{5, 5, 70, 30} << 10;
+}
+
+void TestBarcodeScan::quietZoneOverDarkLogo()
+{
+    QFETCH(BarcodeType, type);
+    QFETCH(LabelRect, rect);
+    QFETCH(int, quietModules);
+    const QString label = QStringLiteral("MAT-0012345");
+    CHECKED(SaveBarcode(type, rect));
+    const QList<QImage> plain = ExportBoth({label});
+    QCOMPARE(plain.size(), 2);
+
+    QImage dark(8, 8, QImage::Format_RGB32);
+    dark.fill(QColor(40, 40, 40));
+    LayoutSettings layout = LoadLayoutSettings();
+    layout.m_strIDImg = m_dir->filePath(QStringLiteral("dark.png"));
+    QVERIFY(dark.save(layout.m_strIDImg));
+    layout.m_imageRect = LabelRect{0, 0, 80, 40};
+    QVERIFY(SaveLayoutSettings(layout));
+    const QList<QImage> onLogo = ExportBoth({label});
+    QCOMPARE(onLogo.size(), 2);
+
+    const BarcodeResult made = MakeBarcodeSymbol({label, type, BarcodeLevel::M, true});
+    QVERIFY(made.symbol);
+    const double px = kDpi / 25.4;
+    const QRect area(int(rect.x * px), int(rect.y * px), int(rect.width * px), int(rect.height * px));
+    for (int i = 0; i < 2; ++i) {
+        const QImage before = plain[i].convertToFormat(QImage::Format_Grayscale8);
+        const QImage after = onLogo[i].convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(qGray(after.pixel(5, 5)) < 128); // the logo is there
+        // The modules, and around them the quiet zones less a pixel for rounding.
+        const QRect modules = InkBounds(before, area);
+        const double module = modules.width() / (made.symbol->size.width() - 2 * quietModules);
+        const int quiet = int(quietModules * module) - 1;
+        const QRect symbol = made.symbol->matrix ? modules.adjusted(-quiet, -quiet, quiet, quiet)
+                                                 : modules.adjusted(-quiet, 0, quiet, 0);
+        int differ = 0;
+        for (int y = symbol.top(); y <= symbol.bottom(); ++y) {
+            for (int x = symbol.left(); x <= symbol.right(); ++x)
+                differ += (qGray(before.pixel(x, y)) < 128) != (qGray(after.pixel(x, y)) < 128);
+        }
+        if (differ != 0) {
+            const QString saved =
+                QDir::temp().filePath(QStringLiteral("tst_barcodescan-%1-%2-").arg(QTest::currentDataTag()).arg(i));
+            before.save(saved + QStringLiteral("plain.png"));
+            after.save(saved + QStringLiteral("logo.png"));
+        }
+        QVERIFY2(differ == 0,
+                 qPrintable(QStringLiteral("%1 pixels of the symbol and its quiet zones differ on %2")
+                                .arg(differ)
+                                .arg(i == 0 ? QStringLiteral("the PNG") : QStringLiteral("the PDF"))));
+        QCOMPARE(ScanImage(onLogo[i]).value(0).text, label);
+    }
 }
 
 void TestBarcodeScan::failuresAreCountedOncePerLabel()

@@ -14,6 +14,8 @@ class TestPrinterCalibration : public QObject
 private Q_SLOTS:
     void storedTextRead_data();
     void storedTextRead();
+    void limitsOfEachValue_data();
+    void limitsOfEachValue();
     void savedValuesReadBack_data();
     void savedValuesReadBack();
     void printersKeepTheirOwn();
@@ -63,6 +65,57 @@ void TestPrinterCalibration::storedTextRead()
     QCOMPARE(read.scaleYPercent, scalePercent);
     QCOMPARE(read.offsetYMm, 0.0);
     QCOMPARE(read.scaleXPercent, 100.0);
+}
+
+// The calibration dialog's limits: a value at one is taken, one just past
+// it (as no box of the dialog holds) counts as unset, each value with its
+// own limits and no other value touched.
+void TestPrinterCalibration::limitsOfEachValue_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    for (const QString& key : {PrinterCalibration::kOffsetX, PrinterCalibration::kOffsetY}) {
+        const QByteArray name = key.toLatin1();
+        QTest::addRow("%s 50", name.constData()) << key << "50" << 50.0;
+        QTest::addRow("%s 50.01", name.constData()) << key << "50.01" << 0.0;
+        QTest::addRow("%s -50", name.constData()) << key << "-50" << -50.0;
+        QTest::addRow("%s -50.01", name.constData()) << key << "-50.01" << 0.0;
+    }
+    for (const QString& key : {PrinterCalibration::kScaleX, PrinterCalibration::kScaleY}) {
+        const QByteArray name = key.toLatin1();
+        QTest::addRow("%s 50", name.constData()) << key << "50" << 50.0;
+        QTest::addRow("%s 49.99", name.constData()) << key << "49.99" << 100.0;
+        QTest::addRow("%s 150", name.constData()) << key << "150" << 150.0;
+        QTest::addRow("%s 150.01", name.constData()) << key << "150.01" << 100.0;
+    }
+}
+
+void TestPrinterCalibration::limitsOfEachValue()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    CTempProfile profile;
+    {
+        QSettings file(profile.FilePath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Calibration/Office Printer/") + key, text);
+    }
+    PrinterCalibration expected;
+    if (key == PrinterCalibration::kOffsetX)
+        expected.offsetXMm = value;
+    else if (key == PrinterCalibration::kOffsetY)
+        expected.offsetYMm = value;
+    else if (key == PrinterCalibration::kScaleX)
+        expected.scaleXPercent = value;
+    else
+        expected.scaleYPercent = value;
+    const PrinterCalibration read = ReadPrinterCalibration(QStringLiteral("Office Printer"));
+    QCOMPARE(read.offsetXMm, expected.offsetXMm);
+    QCOMPARE(read.offsetYMm, expected.offsetYMm);
+    QCOMPARE(read.scaleXPercent, expected.scaleXPercent);
+    QCOMPARE(read.scaleYPercent, expected.scaleYPercent);
 }
 
 void TestPrinterCalibration::savedValuesReadBack_data()
