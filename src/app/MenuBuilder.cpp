@@ -54,7 +54,8 @@ QToolBar* CMenuBuilder::CreateToolBar()
     m_toolBar = new QToolBar(CommandStrings::kToolBarName, m_window);
     m_toolBar->setObjectName(QStringLiteral("59392"));
     m_toolBar->setIconSize(QSize(16, 16));
-    for (int command : {FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, AppAbout, 0, ViewFitWidth, ViewFitPage}) {
+    for (int command : {FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, AppAbout, 0,
+                        ViewFitWidth, ViewFitPage}) {
         if (command == 0)
             m_toolBar->addSeparator();
         else

@@ -36,10 +36,7 @@ bool Restore(QMainWindow& window)
     return restored;
 }
 
-bool CellOutlines()
-{
-    return CSettingsAccessor::Store().GetProfileInt(kSection, kCellOutlinesKey, 1) != 0;
-}
+bool CellOutlines() { return CSettingsAccessor::Store().GetProfileInt(kSection, kCellOutlinesKey, 1) != 0; }
 
 void StoreCellOutlines(bool shown)
 {

@@ -15,7 +15,8 @@ double Next(double zoom, int direction)
 {
     // A zoom a hair from a step counts as on it.
     if (direction > 0) {
-        const auto next = std::find_if(kSteps.begin(), kSteps.end(), [zoom](double step) { return step > zoom * (1 + 1e-9); });
+        const auto next =
+            std::find_if(kSteps.begin(), kSteps.end(), [zoom](double step) { return step > zoom * (1 + 1e-9); });
         return next == kSteps.end() ? kMax : *next;
     }
     const auto previous =

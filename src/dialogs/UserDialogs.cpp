@@ -2,13 +2,13 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTreeView>
 #include <QPrintDialog>
+#include <QTreeView>
 
 #include <algorithm>
 

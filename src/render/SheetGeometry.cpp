@@ -23,10 +23,7 @@ std::optional<int> TruncatePixel(double value)
 
 SheetScale SheetScale::ForDpi(int dpiX, int dpiY) { return SheetScale{25.4f / float(dpiX), 25.4f / float(dpiY)}; }
 
-SheetScale SheetScale::ForDpi(double dpiX, double dpiY)
-{
-    return SheetScale{25.4f / float(dpiX), 25.4f / float(dpiY)};
-}
+SheetScale SheetScale::ForDpi(double dpiX, double dpiY) { return SheetScale{25.4f / float(dpiX), 25.4f / float(dpiY)}; }
 
 int MmToPixels(float mm, float mmPerPixel)
 {

@@ -307,9 +307,12 @@ void TestAppearance::disabledMenuItemsReadable()
     // The greyed text is drawn once, where the normal text is: no copy a
     // pixel off, which on a dark look reads as the text twice. (Its faintest
     // edge may fall below the threshold, so it may come out smaller.)
-    QVERIFY2(normal.contains(greyed), qPrintable(QStringLiteral("greyed %1,%2 to %3,%4")
-                                                     .arg(greyed.left()).arg(greyed.top())
-                                                     .arg(greyed.right()).arg(greyed.bottom())));
+    QVERIFY2(normal.contains(greyed),
+             qPrintable(QStringLiteral("greyed %1,%2 to %3,%4")
+                            .arg(greyed.left())
+                            .arg(greyed.top())
+                            .arg(greyed.right())
+                            .arg(greyed.bottom())));
     QVERIFY(greyed.width() >= normal.width() - 2 && greyed.height() >= normal.height() - 2);
     // Greyed, but readable.
     QVERIFY(greyedContrast < normalContrast);

@@ -18,9 +18,9 @@
 #include <QAction>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cstdint>
@@ -285,7 +285,8 @@ void TestPrintPreview::hugeDocumentPaintsOnlyPagesInView()
         if (!opened.contains(1) || opened.size() > 2 || preview->PaintedPages() > opened.size())
             failure = QStringLiteral("opened showing %1 pages (from %3) after painting %2")
                           .arg(opened.size())
-                          .arg(preview->PaintedPages()).arg(opened.value(0));
+                          .arg(preview->PaintedPages())
+                          .arg(opened.value(0));
         const int before = preview->PaintedPages();
         if (step == QLatin1String("field")) {
             auto* field = dialog.findChild<QSpinBox*>(QStringLiteral("page"));
@@ -361,7 +362,13 @@ void TestPrintPreview::opensFittingWholePage()
                  qPrintable(QStringLiteral("%1 of %2").arg(paper.width()).arg(view.width())));
     } else {
         QVERIFY2(QRect(QPoint(0, 0), view).contains(paper.adjusted(-1, -1, 1, 1)),
-                 qPrintable(QStringLiteral("the page %1,%2 %3x%4 is cut by the view %5x%6").arg(paper.x()).arg(paper.y()).arg(paper.width()).arg(paper.height()).arg(view.width()).arg(view.height())));
+                 qPrintable(QStringLiteral("the page %1,%2 %3x%4 is cut by the view %5x%6")
+                                .arg(paper.x())
+                                .arg(paper.y())
+                                .arg(paper.width())
+                                .arg(paper.height())
+                                .arg(view.width())
+                                .arg(view.height())));
         QVERIFY2(paper.height() > view.height() * 8 / 10,
                  qPrintable(QStringLiteral("%1 of %2").arg(paper.height()).arg(view.height())));
     }
@@ -464,8 +471,8 @@ void TestPrintPreview::wheelZoomsByNotchSteps()
         QWidget* view = preview->View()->viewport();
         const QPoint at(50, 50);
         for (const int delta : {120, 60, 60, -240}) {
-            QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(view, &event);
             zooms << preview->Zoom();
         }

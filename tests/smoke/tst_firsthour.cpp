@@ -62,9 +62,12 @@ int TestFirstHour::CountColour(const QImage& image, const QRect& area, QRgb colo
 bool TestFirstHour::PressKeys(QWidget* window, const QString& keys)
 {
     const QString id = QString::number(window->winId());
-    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}) != 0)
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+        != 0)
         return false;
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys})
+        == 0;
 }
 
 void TestFirstHour::firstHour()
