@@ -12,7 +12,7 @@ packages=(
   poppler-utils
   cups cups-client cups-filters cups-ipp-utils ghostscript libcups2-dev
   libzint-dev libzxing-dev fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
   xvfb xauth xdotool x11-apps
   locales

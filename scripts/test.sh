@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Etikor and runs every test twice: in the
+# Installs what is missing, checks the format, builds Etikor and runs every test twice: in the
 # normal build, then in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; runs the label tests once more with the reader
 # and decoder on SIMDe's portable path (ETIKOR_PORTABLE_SIMD), which machines
@@ -10,6 +10,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 bash "$root/scripts/install-deps.sh"
+
+echo "== Format (clang-format --dry-run -Werror)"
+bash "$root/scripts/check-format.sh"
 
 echo "== Build and test (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
