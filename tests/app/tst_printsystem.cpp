@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "PrintDialogAnswers.h"
 #include "PrintSystem.h"
+#include "RecordingSink.h"
 #include "RenderedPages.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
@@ -469,6 +470,7 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     QFETCH(bool, collate);
     QFETCH(QString, duplex);
     QFETCH(QString, sides);
+    CRecordingSink sink;
     CDocManager documents;
     CMainFrame frame(&documents);
     frame.OnCreate();
@@ -539,6 +541,12 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     QCOMPARE(job.copies, copies);
     QCOMPARE(job.sides, sides);
     QCOMPARE(job.title, frame.ActiveDocument()->GetTitle());
+    // The window says where the job went: the pages sent (each once, the
+    // queue makes the copies) and the job's number.
+    QCOMPARE(sink.warnings, QStringList());
+    QVERIFY2(sink.notices.contains(
+                 QStringLiteral("已把 %1 页发送到打印机“%2”（作业 %3）").arg(to - from + 1).arg(kPdfQueue).arg(job.id)),
+             qPrintable(sink.notices.join(u'\n')));
 }
 
 // The printer's calibration and the run's plan (start cell, copies of each
