@@ -188,10 +188,7 @@ void TestPrintSystem::init()
     m_profile = std::make_unique<CTempProfile>();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    ReplaceFile(m_profile->FilePath(), ReadFile(QStringLiteral(ETIKOR_SAMPLES "/sample-profile.conf")));
-    LayoutSettings settings = LoadLayoutSettings();
-    settings.m_strIDTitle.clear();
-    QVERIFY(SaveLayoutSettings(settings));
+    UseSampleLayoutWithoutTitle(*m_profile);
 
     QByteArray labels;
     for (int sheet = 1; sheet <= 3; ++sheet)

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "PdfText.h"
+#include "TempProfile.h"
+#include "TestFiles.h"
+
+#include "settings/LayoutSettings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -41,6 +45,16 @@ struct Job
     // Pages printed, each copy counted; -1 while the scheduler does not know.
     int impressions = -1;
 };
+
+// The print tests' layout in profile: the sample's, without its title line,
+// so each label shows one word; 2 x 7 labels a sheet.
+inline void UseSampleLayoutWithoutTitle(const CTempProfile& profile)
+{
+    ReplaceFile(profile.FilePath(), ReadFile(QStringLiteral(ETIKOR_SAMPLES "/sample-profile.conf")));
+    LayoutSettings settings = LoadLayoutSettings();
+    settings.m_strIDTitle.clear();
+    QVERIFY(SaveLayoutSettings(settings));
+}
 
 // Fails the calling test unless the scheduler is there (ctest starts it for
 // the test) with etikor-pdf as the default printer.

@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 ROOT = pathlib.Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("check_layers", ROOT / "scripts" / "check-layers.py")
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+loader_source = importlib.util.spec_from_file_location("check_layers", ROOT / "scripts" / "check-layers.py")
+check_layers = importlib.util.module_from_spec(loader_source)
+loader_source.loader.exec_module(check_layers)
 
 
 class CheckLayers(unittest.TestCase):
