@@ -14,6 +14,8 @@ packages=(
   libzint-dev libzxing-dev fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+  glabels-data
   xvfb xauth xdotool x11-apps
   locales
 )
