@@ -11,6 +11,7 @@
 #include "render/SheetPainter.h"
 #include "settings/BarcodeSettings.h"
 #include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QFile>
 #include <QImage>
@@ -67,7 +68,7 @@ void BM_PaintFullHdView(benchmark::State& state)
         }
         view.fill(Qt::white);
         QPainter painter(&view);
-        CSheetPainter(doc).PaintScreen(painter, 0, 0, view.height());
+        CSheetPainter(doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, 0, view.height());
     }
     state.counters["labels_per_sheet"] = double(doc.m_nPerPage);
 }
@@ -83,7 +84,7 @@ void BM_ExportPdf(benchmark::State& state)
         QFile::remove(out);
         CBarcodeCache::ForThread().Clear();
         state.ResumeTiming();
-        if (!ExportPdf(doc, out))
+        if (!ExportPdf(doc, SheetLayout::FromProfile(), out))
             state.SkipWithError("export failed");
     }
     QFile pdf(out);

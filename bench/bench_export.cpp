@@ -10,6 +10,7 @@
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QFile>
 
@@ -57,7 +58,7 @@ void BM_ExportPdf(benchmark::State& state)
         ResetPeakMemory();
         const std::int64_t before = StatusKib("VmRSS:");
         state.ResumeTiming();
-        if (!ExportPdf(doc, out))
+        if (!ExportPdf(doc, SheetLayout::FromProfile(), out))
             state.SkipWithError("export failed");
         state.PauseTiming();
         growth = std::max(growth, StatusKib("VmHWM:") - before);

@@ -10,6 +10,7 @@
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ double PaintViewMs(const CEtikorDoc& doc, std::int64_t scrollY)
         QElapsedTimer timer;
         timer.start();
         QPainter painter(&view);
-        CSheetPainter(doc).PaintScreen(painter, 0, scrollY, view.height());
+        CSheetPainter(doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, scrollY, view.height());
         painter.end();
         samples.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
         timer.start();
-        CSheetPainter(doc).PaintSheet(painter, sheets - 1);
+        CSheetPainter(doc, SheetLayout::FromProfile()).PaintSheet(painter, sheets - 1);
         std::printf("last sheet at 1200 dpi: %.2f ms\n", timer.nsecsElapsed() / 1e6);
 
         // A run of sheets from the end into the same PDF, as the export writes them.
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
         timer.start();
         for (std::int64_t s = sheets - kRun; s < sheets; ++s) {
             writer.newPage();
-            CSheetPainter(doc).PaintSheet(painter, s);
+            CSheetPainter(doc, SheetLayout::FromProfile()).PaintSheet(painter, s);
         }
         painter.end();
         const double perSheetMs = timer.nsecsElapsed() / 1e6 / kRun;

@@ -6,6 +6,7 @@
 #include "labels/EtikorDoc.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,7 +25,7 @@ void BM_PaintFullHdView(benchmark::State& state)
     for (auto _ : state) {
         view.fill(Qt::white);
         QPainter painter(&view);
-        CSheetPainter(*g_doc).PaintScreen(painter, 0, 0, view.height());
+        CSheetPainter(*g_doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, 0, view.height());
     }
     state.counters["labels_per_sheet"] = double(g_doc->m_nPerPage);
 }

@@ -14,6 +14,7 @@
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
+#include "settings/SheetLayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,7 +34,7 @@ void BM_ExportPdf(benchmark::State& state)
     const CEtikorDoc& doc = PriceLabelDocument(*g_folder, state.range(0));
     const QString out = g_folder->Path(QStringLiteral("out.pdf"));
     for (auto _ : state) {
-        if (!ExportPdf(doc, out))
+        if (!ExportPdf(doc, SheetLayout::FromProfile(), out))
             state.SkipWithError("export failed");
     }
     state.counters["sheets"] = double(SheetCount(doc));
@@ -52,8 +53,9 @@ void BM_PrintJob(benchmark::State& state)
         QPrinter printer(QPrinter::HighResolution);
         dpi = printer.resolution();
         printer.setPrinterName(queue);
-        CPrintController::UseSheetPaper(printer);
-        if (!CPrintController::PrintPages(printer, doc, 1, CPrintController::PageCount(doc)))
+        CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
+        if (!CPrintController::PrintPages(printer, doc, SheetLayout::FromProfile(), 1,
+                                          CPrintController::PageCount(doc)))
             state.SkipWithError("print failed");
     }
     state.counters["sheets"] = double(SheetCount(doc));

@@ -24,6 +24,7 @@
 #include "settings/LabelRect.h"
 #include "settings/LayoutSettings.h"
 #include "settings/LogFont.h"
+#include "settings/SheetLayout.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -320,7 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The sheet in device pixels, and the elements of a few slots as the painter places them.
     const SheetScale scale = SheetScale::ForDpi(dpiX, dpiY);
-    const SheetMetrics m = SheetMetrics::FromProfile(scale);
+    const SheetMetrics m = SheetMetrics::FromLayout(LoadLayoutSettings(), scale);
     CheckPixels(m.xOffset, all.m_nOffx, scale.mmPerPixelX);
     CheckPixels(m.yOffset, all.m_nOffy, scale.mmPerPixelY);
     CheckPixels(m.gapX, all.m_idOffCx, scale.mmPerPixelX);

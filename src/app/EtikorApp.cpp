@@ -14,6 +14,7 @@
 #include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
+#include "settings/SheetLayout.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -155,7 +156,7 @@ bool CEtikorApp::PrintFromCommandLine()
     }
     // A failed job has been reported, naming the printer.
     controller.SetPlan(m_commandLine.m_plan);
-    return controller.PrintDirect(*document, progress);
+    return controller.PrintDirect(*document, SheetLayout::FromProfile(), progress);
 }
 
 int CEtikorApp::ExitInstance()

@@ -5,7 +5,7 @@
 #include "render/ScreenAids.h"
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
-#include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +81,7 @@ std::int64_t CEtikorView::ScrollRange() const
 
 std::int64_t CEtikorView::SheetHeight() const
 {
-    return SheetMetrics::FromProfile(ZoomedScale(viewport(), m_zoom)).sheetHeight;
+    return SheetMetrics::FromLayout(LoadLayoutSettings(), ZoomedScale(viewport(), m_zoom)).sheetHeight;
 }
 
 int CEtikorView::ToBar(std::int64_t y) const
@@ -217,8 +217,10 @@ double CEtikorView::ZoomForWidth(int pixels) const
 
 double CEtikorView::ZoomForHeight(int pixels) const
 {
-    return ZoomToFit(ReadLayoutFloat(LayoutKeys::kPageCy), viewport()->logicalDpiY(), pixels,
-                     [&](double zoom) { return SheetMetrics::FromProfile(ZoomedScale(viewport(), zoom)).sheetHeight; });
+    const LayoutSettings layout = LoadLayoutSettings();
+    return ZoomToFit(layout.m_pageCy, viewport()->logicalDpiY(), pixels, [&](double zoom) {
+        return SheetMetrics::FromLayout(layout, ZoomedScale(viewport(), zoom)).sheetHeight;
+    });
 }
 
 void CEtikorView::FitWidth()
@@ -301,8 +303,10 @@ void CEtikorView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     const int scrollX = horizontalScrollBar()->value();
     const std::int64_t scrollY = ScrollPositionY();
-    ScreenAids::Paint(painter, *m_document, scrollX, scrollY, viewport()->size(), m_zoom, s_cellOutlines);
-    const CSheetPainter sheets(*m_document);
+    // Read once per paint: the settings dialog's Apply shows at the next one.
+    const SheetLayout layout = SheetLayout::FromProfile();
+    ScreenAids::Paint(painter, *m_document, layout.sheet, scrollX, scrollY, viewport()->size(), m_zoom, s_cellOutlines);
+    const CSheetPainter sheets(*m_document, layout);
     sheets.PaintScreen(painter, scrollX, scrollY, viewport()->height(), m_zoom);
     if (const QString hint = HintText(); !hint.isEmpty())
         PaintHint(painter, hint);

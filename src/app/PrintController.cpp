@@ -50,10 +50,10 @@ int CPrintController::PageCount(const CEtikorDoc& document, const SheetPlan& pla
     return int(std::min<std::int64_t>(SheetCount(document, plan), INT_MAX));
 }
 
-void CPrintController::UseSheetPaper(QPrinter& printer)
+void CPrintController::UseSheetPaper(QPrinter& printer, const LayoutSettings& sheet)
 {
-    const float width = ReadLayoutFloat(LayoutKeys::kPageCx);
-    const float height = ReadLayoutFloat(LayoutKeys::kPageCy);
+    const float width = sheet.m_pageCx;
+    const float height = sheet.m_pageCy;
     // A size no page can have leaves the printer its own paper.
     if (!FitsPdfPage(width) || !FitsPdfPage(height))
         return;
@@ -67,8 +67,8 @@ void CPrintController::UseSheetPaper(QPrinter& printer)
     printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
-bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
-                                  const QPageRanges& only, const SheetPlan& plan, const PrintProgress& progress)
+bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout, int from,
+                                  int to, const QPageRanges& only, const SheetPlan& plan, const PrintProgress& progress)
 {
     const int last = PageCount(document, plan);
     PageChoice pages;
@@ -76,7 +76,7 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     pages.to = std::clamp(to, pages.from, last);
     pages.only = only;
     printer.setDocName(document.GetTitle());
-    const CSheetPainter sheets(document, plan);
+    const CSheetPainter sheets(document, layout, plan);
     if (!RunPrinterJob(printer, pages, SheetPages(sheets), CalibrationFor(printer), progress))
         return false;
     // Once the job is out: which labels went without a barcode.
@@ -85,14 +85,14 @@ bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document,
     return true;
 }
 
-bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetPlan& plan,
-                                        const PrintProgress& progress)
+bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout,
+                                        const SheetPlan& plan, const PrintProgress& progress)
 {
     const int pages = PageCount(document, plan);
     if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
-        return PrintPages(printer, document, 1, pages, {}, plan, progress);
+        return PrintPages(printer, document, layout, 1, pages, {}, plan, progress);
     // "1,3" is pages 1 and 3, not 1 to 3.
-    return PrintPages(printer, document, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()),
+    return PrintPages(printer, document, layout, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()),
                       printer.pageRanges(), plan, progress);
 }
 
@@ -119,9 +119,11 @@ PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
 
 void CPrintController::OnFilePrint(CEtikorDoc& document)
 {
-    // The grid of the settings as they are now, another Etikor's save included.
-    document.FollowLayout();
-    UseSheetPaper(*m_printer);
+    // The settings as they are now, another Etikor's save included, for the
+    // whole job.
+    const SheetLayout layout = SheetLayout::FromProfile();
+    document.FollowLayout(layout.sheet);
+    UseSheetPaper(*m_printer, layout.sheet);
     QPrintDialog dialog(m_printer.get(), m_parent);
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
     // A start kept from a larger sheet is brought within this one, as shown.
@@ -159,21 +161,23 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
         return;
     m_plan = panel->Plan();
-    PrintChosenPages(*m_printer, document, m_plan, ProgressWindow(document));
+    PrintChosenPages(*m_printer, document, layout, m_plan, ProgressWindow(document));
 }
 
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
 {
-    document.FollowLayout();
-    UseSheetPaper(*m_printer);
+    // What the preview shows is what its 打印 prints.
+    const SheetLayout layout = SheetLayout::FromProfile();
+    document.FollowLayout(layout.sheet);
+    UseSheetPaper(*m_printer, layout.sheet);
     CPrintPreviewDlg dialog(*m_printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
     // The plan sits below the preview's tool bar; the pages follow it at once.
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
     m_plan = panel->Plan();
     dialog.AddPanel(panel);
-    const auto showPlan = [&dialog, &document](const SheetPlan& plan) {
-        auto sheets = std::make_shared<const CSheetPainter>(document, plan);
+    const auto showPlan = [&dialog, &document, &layout](const SheetPlan& plan) {
+        auto sheets = std::make_shared<const CSheetPainter>(document, layout, plan);
         dialog.SetPages(PageCount(document, plan),
                         [sheets](QPainter& painter, int page) { sheets->PaintSheet(painter, page - 1); });
         dialog.SetCellsOutside(
@@ -184,8 +188,8 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
         m_plan = plan;
         showPlan(plan);
     });
-    connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog, [this, &document](QPrinter* printer) {
-        PrintChosenPages(*printer, document, m_plan, ProgressWindow(document));
+    connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog, [this, &document, &layout](QPrinter* printer) {
+        PrintChosenPages(*printer, document, layout, m_plan, ProgressWindow(document));
     });
     UserDialogs::RunPreview(dialog);
 }
@@ -194,7 +198,7 @@ void CPrintController::OnFilePrintSetup()
 {
     // Qt has no dialog that only chooses a printer; the print dialog does,
     // and here its choice is kept rather than printed.
-    UseSheetPaper(*m_printer);
+    UseSheetPaper(*m_printer, LoadLayoutSettings());
     QPrintDialog dialog(m_printer.get(), m_parent);
     dialog.setWindowTitle(kPrintSetupTitle);
     // It prints nothing, so its button must not say so.
@@ -208,11 +212,11 @@ void CPrintController::OnFilePrintSetup()
     UserDialogs::RunPrintDialog(dialog);
 }
 
-bool CPrintController::PrintDirect(CEtikorDoc& document, const PrintProgress& progress)
+bool CPrintController::PrintDirect(CEtikorDoc& document, const SheetLayout& layout, const PrintProgress& progress)
 {
-    document.FollowLayout();
-    UseSheetPaper(*m_printer);
-    return PrintPages(*m_printer, document, 1, PageCount(document, m_plan), {}, m_plan, progress);
+    document.FollowLayout(layout.sheet);
+    UseSheetPaper(*m_printer, layout.sheet);
+    return PrintPages(*m_printer, document, layout, 1, PageCount(document, m_plan), {}, m_plan, progress);
 }
 
 void CPrintController::OnPrinterCalibration()
@@ -229,7 +233,7 @@ namespace {
 void SetUpCalibrationPrinter(QPrinter& printer, const QString& printerName)
 {
     printer.setPrinterName(printerName);
-    CPrintController::UseSheetPaper(printer);
+    CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
     printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/PrinterJob.h"
 #include "labels/SheetPlan.h"
+#include "settings/SheetLayout.h"
 
 #include <QObject>
 #include <QPageRanges>
@@ -40,22 +41,23 @@ public:
     // int's range.
     [[nodiscard]] static int PageCount(const CEtikorDoc& document, const SheetPlan& plan = {});
 
-    // Makes the printer's paper the stored sheet size, so the job carries it,
-    // with the printer's own printable area.
-    static void UseSheetPaper(QPrinter& printer);
+    // Makes the printer's paper the layout's sheet size, so the job carries
+    // it, with the printer's own printable area.
+    static void UseSheetPaper(QPrinter& printer, const LayoutSettings& layout);
 
     // Paints the pages from..to (counted from 1, clamped to the document's
-    // pages) on the printer, the document's title naming the job. With
+    // pages) on the printer, all from the one layout given, the document's
+    // title naming the job. With
     // ranges given, only the pages they hold are printed. A job that cannot
     // start, fails on a page or is refused is reported through the message
     // path, naming the printer, and gives false; so does a cancel, quietly.
-    static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, int from, int to,
+    static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout, int from, int to,
                            const QPageRanges& only = {}, const SheetPlan& plan = {},
                            const PrintProgress& progress = {});
     // The pages the printer's range holds, as a print dialog left it; every
     // page when it holds none.
-    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetPlan& plan = {},
-                                 const PrintProgress& progress = {});
+    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout,
+                                 const SheetPlan& plan = {}, const PrintProgress& progress = {});
 
     // File > Print: the print dialog (with a tab for the plan) with the range
     // preset to every page, then the chosen pages with a progress window.
@@ -70,9 +72,9 @@ public:
     void OnFilePrintSetup();
     // File > Printer calibration: the calibration dialog, on the printer of this run.
     void OnPrinterCalibration();
-    // Every page on the printer as it is set, with this run's plan, without
-    // a dialog; progress is told after each page.
-    bool PrintDirect(CEtikorDoc& document, const PrintProgress& progress = {});
+    // Every page on the printer as it is set, with this run's plan and the
+    // layout given, without a dialog; progress is told after each page.
+    bool PrintDirect(CEtikorDoc& document, const SheetLayout& layout, const PrintProgress& progress = {});
 
     // The calibration page for a printer with the values given (not yet
     // stored), printed or previewed through the same path as sheets.

@@ -11,6 +11,7 @@
 #include "labels/QuoteStyle.h"
 #include "labels/SheetPlanOptions.h"
 #include "render/SheetExport.h"
+#include "settings/SheetLayout.h"
 
 #include <QByteArray>
 
@@ -130,7 +131,7 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments, std::uint32_t p
     return request;
 }
 
-int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
+int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const ScriptRequest& request)
 {
     if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
         Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
@@ -141,8 +142,8 @@ int RunExport(const CEtikorDoc& doc, const ScriptRequest& request)
     CProgressLines lines;
     const ExportProgress progress = [&lines](std::int64_t done, std::int64_t total) { lines(done, total); };
     const auto sheetFile = [&request](std::int64_t sheetNumber) { return request.pattern->FileName(sheetNumber); };
-    const bool ok = request.command == kPdf ? ExportPdf(doc, request.output, request.plan, progress)
-                                            : ExportPngs(doc, sheetFile, request.dpi, request.plan, progress);
+    const bool ok = request.command == kPdf ? ExportPdf(doc, layout, request.output, request.plan, progress)
+                                            : ExportPngs(doc, layout, sheetFile, request.dpi, request.plan, progress);
     return ok ? kExitOk : kExitFailed;
 }
 
@@ -245,8 +246,11 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
         if (!doc.ImportLabelFile(file).ok())
             return kExitFailed;
     }
+    // One layout for the whole command, however the profile changes meanwhile.
+    const SheetLayout layout = SheetLayout::FromProfile();
+    doc.FollowLayout(layout.sheet);
     if (IsExport(request->command))
-        return RunExport(doc, *request);
+        return RunExport(doc, layout, *request);
 
     COutput output(out);
     if (request->command == kLabels) {

@@ -9,6 +9,7 @@
 #include "labels/LabelSource.h"
 #include "labels/PageGrid.h"
 #include "labels/QuoteStyle.h"
+#include "settings/LayoutSettings.h"
 
 #include <algorithm>
 #include <memory>
@@ -221,9 +222,11 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     return Pass::Done;
 }
 
-bool CEtikorDoc::FollowLayout()
+bool CEtikorDoc::FollowLayout() { return FollowLayout(LoadLayoutSettings()); }
+
+bool CEtikorDoc::FollowLayout(const LayoutSettings& layout)
 {
-    const PageGrid grid = ComputePageGrid(GridSettings::FromProfile());
+    const PageGrid grid = ComputePageGrid(GridSettings::FromLayout(layout));
     // The sheet count follows from the labels and the cells a sheet has.
     if (grid.cols == m_nCols && grid.rows == m_nRows && grid.perPage == m_nPerPage)
         return false;

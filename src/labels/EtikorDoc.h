@@ -14,6 +14,7 @@
 // window or a print asks it to follow them. It has no file format of its
 // own and is never saved.
 class CLabelSource;
+struct LayoutSettings;
 struct PageGrid;
 
 class CEtikorDoc : public QObject
@@ -48,9 +49,11 @@ public:
     bool OnNewDocument() { return true; }
 
     // Recomputes the page grid from the settings as they are now (saved by
-    // this window, or by another running Etikor). When the grid changed, the
-    // views are told and true is returned; otherwise nothing happens.
+    // this window, or by another running Etikor), or from the layout a job
+    // or command paints with. When the grid changed, the views are told and
+    // true is returned; otherwise nothing happens.
     bool FollowLayout();
+    bool FollowLayout(const LayoutSettings& layout);
 
     // The name windows show: the file's name, or "Etikor" and a number for a new document.
     [[nodiscard]] const QString& GetTitle() const { return m_strTitle; }

@@ -40,6 +40,11 @@ GridSettings GridSettings::FromProfile()
     };
 }
 
+GridSettings GridSettings::FromLayout(const LayoutSettings& l)
+{
+    return GridSettings{l.m_idCx, l.m_idOffCx, l.m_idCy, l.m_idOffCy, l.m_pageCx, l.m_nOffx, l.m_pageCy, l.m_nOffy};
+}
+
 PageGrid ComputePageGrid(const GridSettings& s)
 {
     PageGrid grid;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct LayoutSettings;
+
 // Paper and label geometry in millimetres, as the page grid reads it.
 struct GridSettings
 {
@@ -16,6 +18,7 @@ struct GridSettings
 
     // The stored values, each with its default.
     [[nodiscard]] static GridSettings FromProfile();
+    [[nodiscard]] static GridSettings FromLayout(const LayoutSettings& layout);
 };
 
 // How many label cells fit on one sheet.

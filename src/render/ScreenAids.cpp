@@ -62,15 +62,15 @@ void PaintCells(QPainter& painter, const CEtikorDoc& doc, const SheetMetrics& me
 
 } // namespace
 
-void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t scrollY, const QSize& client,
-           double zoom, bool outlines)
+void Paint(QPainter& painter, const CEtikorDoc& doc, const LayoutSettings& layout, int scrollX, std::int64_t scrollY,
+           const QSize& client, double zoom, bool outlines)
 {
     const QPaintDevice* device = painter.device();
     if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0 || !(zoom > 0))
         return;
     const SheetScale scale = SheetScale::ForDpi(device->logicalDpiX() * zoom, device->logicalDpiY() * zoom);
-    const std::int64_t sheetWidth = ScrollExtentWidth(ReadLayoutFloat(LayoutKeys::kPageCx), scale);
-    const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
+    const std::int64_t sheetWidth = ScrollExtentWidth(layout.m_pageCx, scale);
+    const SheetMetrics metrics = SheetMetrics::FromLayout(layout, scale);
     // A document without labels still shows the one blank sheet it prints.
     const std::int64_t sheets = std::max<std::int64_t>(1, doc.m_nPages);
     const std::int64_t sheetHeight = std::max(0, metrics.sheetHeight);

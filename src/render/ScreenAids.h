@@ -7,6 +7,7 @@
 
 class CEtikorDoc;
 class QPainter;
+struct LayoutSettings;
 
 // What the window draws under the labels to show where sheets and cells
 // are: never printed, previewed or exported, so it lives apart from the
@@ -25,7 +26,7 @@ constexpr int kSheetGapPixels = 4;
 // outlines each cell's edge, as the view at (scrollX, scrollY) shows them
 // through a client area of the size given, at the device's resolution
 // times zoom (the same pixels the sheet painter uses).
-void Paint(QPainter& painter, const CEtikorDoc& doc, int scrollX, std::int64_t scrollY, const QSize& client,
-           double zoom, bool outlines);
+void Paint(QPainter& painter, const CEtikorDoc& doc, const LayoutSettings& layout, int scrollX, std::int64_t scrollY,
+           const QSize& client, double zoom, bool outlines);
 
 } // namespace ScreenAids

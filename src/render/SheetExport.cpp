@@ -6,7 +6,7 @@
 #include "output/OutputFile.h"
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
-#include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -24,10 +24,10 @@
 namespace {
 
 // The stored paper size, or a report when it cannot be a page.
-bool ReadPaperSize(float& width, float& height, const QString& output)
+bool ReadPaperSize(const LayoutSettings& layout, float& width, float& height, const QString& output)
 {
-    width = ReadLayoutFloat(LayoutKeys::kPageCx);
-    height = ReadLayoutFloat(LayoutKeys::kPageCy);
+    width = layout.m_pageCx;
+    height = layout.m_pageCy;
     if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
         return true;
     CannotWrite(output, QStringLiteral("纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
@@ -78,23 +78,24 @@ bool FitsPdfPage(float mm)
     return std::isfinite(points) && points >= kMinPdfPagePoints && points <= kMaxPdfPagePoints;
 }
 
-QSize SheetPixelSize(int dpi)
+QSize SheetPixelSize(const LayoutSettings& layout, int dpi)
 {
     if (dpi <= 0)
         return QSize();
     const SheetScale scale = SheetScale::ForDpi(dpi, dpi);
-    const int width = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCx), scale.mmPerPixelX);
-    const int height = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCy), scale.mmPerPixelY);
+    const int width = MmToPixels(layout.m_pageCx, scale.mmPerPixelX);
+    const int height = MmToPixels(layout.m_pageCy, scale.mmPerPixelY);
     if (width <= 0 || height <= 0)
         return QSize();
     return QSize(width, height);
 }
 
-bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan, const ExportProgress& progress)
+bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& path, const SheetPlan& plan,
+               const ExportProgress& progress)
 {
     float width = 0;
     float height = 0;
-    if (!ReadPaperSize(width, height, path))
+    if (!ReadPaperSize(layout.sheet, width, height, path))
         return false;
     if (!FitsPdfPage(width) || !FitsPdfPage(height)) {
         CannotWrite(path,
@@ -109,7 +110,7 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan
     }
 
     KeepPageBuffersInHeap();
-    const CSheetPainter sheets(doc, plan);
+    const CSheetPainter sheets(doc, layout, plan);
     COutputFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         CannotWrite(path, file.ErrorReason());
@@ -156,15 +157,15 @@ bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan
     return true;
 }
 
-bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const SheetPlan& plan,
-                const ExportProgress& progress)
+bool ExportPngs(const CEtikorDoc& doc, const SheetLayout& layout, const SheetFileName& fileName, int dpi,
+                const SheetPlan& plan, const ExportProgress& progress)
 {
     const QString first = fileName(1);
     float width = 0;
     float height = 0;
-    if (!ReadPaperSize(width, height, first))
+    if (!ReadPaperSize(layout.sheet, width, height, first))
         return false;
-    const QSize size = SheetPixelSize(dpi);
+    const QSize size = SheetPixelSize(layout.sheet, dpi);
     if (size.isEmpty()) {
         CannotWrite(first,
                     QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
@@ -184,7 +185,7 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, c
     // Every sheet is written and finished before any replaces its target,
     // so a failure at sheet n leaves every earlier target as it was.
     std::vector<std::unique_ptr<COutputFile>> files;
-    const CSheetPainter sheets(doc, plan);
+    const CSheetPainter sheets(doc, layout, plan);
     const std::int64_t total = SheetCount(doc, plan);
     for (std::int64_t s = 0; s < total; ++s) {
         const QString target = fileName(s + 1);

@@ -9,8 +9,10 @@
 #include <functional>
 
 class CEtikorDoc;
+struct LayoutSettings;
+struct SheetLayout;
 
-// Sheets as files: a PDF with one sheet per page, or one PNG per sheet,
+// Sheets as files, painted from one layout: a PDF with one sheet per page, or one PNG per sheet,
 // with the labels placed by the plan (start cell, copies of each label).
 // Every sheet is painted by CSheetPainter::PaintSheet, the same path as the
 // screen and the printer. Failures are reported through the message path,
@@ -43,14 +45,14 @@ inline constexpr double kMaxPdfPagePoints = 14400;
 // The sheet in whole pixels at dpi dots per inch: each side of the stored
 // paper size truncated the way the painter truncates every length. Empty
 // when a side comes to no pixel.
-[[nodiscard]] QSize SheetPixelSize(int dpi);
+[[nodiscard]] QSize SheetPixelSize(const LayoutSettings& layout, int dpi);
 
 // The document's sheets as a PDF at path, one sheet per page. The page is
 // the stored paper size (whole points, as PDF writers store it), without
 // margins, so the sheet's own offsets place the labels. A paper size no
 // PDF page can have is refused with a message. Text stays text (font
 // subsets are embedded); the logo is stored once however many labels show it.
-bool ExportPdf(const CEtikorDoc& doc, const QString& path, const SheetPlan& plan = {},
+bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& path, const SheetPlan& plan = {},
                const ExportProgress& progress = {});
 
 // The file name for the sheet numbered from 1.
@@ -60,5 +62,5 @@ using SheetFileName = std::function<QString(std::int64_t sheetNumber)>;
 // (from 1) under fileName(n). All are written to temporary files
 // beside their targets first and renamed into place only when every sheet
 // was written.
-bool ExportPngs(const CEtikorDoc& doc, const SheetFileName& fileName, int dpi, const SheetPlan& plan = {},
-                const ExportProgress& progress = {});
+bool ExportPngs(const CEtikorDoc& doc, const SheetLayout& layout, const SheetFileName& fileName, int dpi,
+                const SheetPlan& plan = {}, const ExportProgress& progress = {});

@@ -37,16 +37,16 @@ int MmToPixels(float mm, float mmPerPixel)
     return int(pixels);
 }
 
-SheetMetrics SheetMetrics::FromProfile(const SheetScale& scale)
+SheetMetrics SheetMetrics::FromLayout(const LayoutSettings& layout, const SheetScale& scale)
 {
     SheetMetrics m;
-    m.xOffset = MmToPixels(ReadLayoutFloat(LayoutKeys::kOffx), scale.mmPerPixelX);
-    m.yOffset = MmToPixels(ReadLayoutFloat(LayoutKeys::kOffy), scale.mmPerPixelY);
-    m.gapX = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdOffCx), scale.mmPerPixelX);
-    m.gapY = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdOffCy), scale.mmPerPixelY);
-    m.labelWidth = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdCx), scale.mmPerPixelX);
-    m.labelHeight = MmToPixels(ReadLayoutFloat(LayoutKeys::kIdCy), scale.mmPerPixelY);
-    m.sheetHeight = MmToPixels(ReadLayoutFloat(LayoutKeys::kPageCy), scale.mmPerPixelY);
+    m.xOffset = MmToPixels(layout.m_nOffx, scale.mmPerPixelX);
+    m.yOffset = MmToPixels(layout.m_nOffy, scale.mmPerPixelY);
+    m.gapX = MmToPixels(layout.m_idOffCx, scale.mmPerPixelX);
+    m.gapY = MmToPixels(layout.m_idOffCy, scale.mmPerPixelY);
+    m.labelWidth = MmToPixels(layout.m_idCx, scale.mmPerPixelX);
+    m.labelHeight = MmToPixels(layout.m_idCy, scale.mmPerPixelY);
+    m.sheetHeight = MmToPixels(layout.m_pageCy, scale.mmPerPixelY);
     return m;
 }
 

@@ -2,6 +2,8 @@
 
 #include "settings/LabelRect.h"
 
+struct LayoutSettings;
+
 #include <QRect>
 
 #include <cstdint>
@@ -25,7 +27,7 @@ struct SheetScale
 // the 32-bit range) gives 0 or the nearest limit.
 [[nodiscard]] int MmToPixels(float mm, float mmPerPixel);
 
-// The sheet's lengths in device pixels, read from the profile at each paint.
+// The sheet's lengths in device pixels, from the layout being painted.
 struct SheetMetrics
 {
     int xOffset = 0;
@@ -40,7 +42,7 @@ struct SheetMetrics
     [[nodiscard]] std::int64_t RowPitch() const { return std::int64_t(gapY) + labelHeight; }
 
     // Reads, in this order: x offset, y offset, gaps, label size, sheet height.
-    [[nodiscard]] static SheetMetrics FromProfile(const SheetScale& scale);
+    [[nodiscard]] static SheetMetrics FromLayout(const LayoutSettings& layout, const SheetScale& scale);
 };
 
 // The sheets a screen paint visits: those reaching into the window and the

@@ -8,9 +8,7 @@
 #include "render/LabelTextPainter.h"
 #include "render/LogoCache.h"
 #include "render/SheetGeometry.h"
-#include "settings/BarcodeSettings.h"
 #include "settings/ColorRef.h"
-#include "settings/LayoutSettings.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -27,11 +25,10 @@ constexpr std::int64_t kMaxSlotCoordinate = std::int64_t(1) << 28;
 bool Reasonable(std::int64_t coordinate) { return coordinate > -kMaxSlotCoordinate && coordinate < kMaxSlotCoordinate; }
 
 // Offsets, label sizes and gaps that are not finite (NaN, infinite) place no label.
-bool PlacingLengthsFinite()
+bool PlacingLengthsFinite(const LayoutSettings& l)
 {
-    for (const FloatSetting* setting : {&LayoutKeys::kOffx, &LayoutKeys::kOffy, &LayoutKeys::kIdCx, &LayoutKeys::kIdCy,
-                                        &LayoutKeys::kIdOffCx, &LayoutKeys::kIdOffCy}) {
-        if (!std::isfinite(ReadLayoutFloat(*setting)))
+    for (const float length : {l.m_nOffx, l.m_nOffy, l.m_idCx, l.m_idCy, l.m_idOffCx, l.m_idOffCy}) {
+        if (!std::isfinite(length))
             return false;
     }
     return true;
@@ -46,8 +43,8 @@ std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan)
     return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.m_labels.size(), doc.m_nPerPage));
 }
 
-CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan)
-    : m_doc(doc), m_plan(plan), m_prefetch(std::make_unique<CBarcodePrefetch>())
+CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan)
+    : m_doc(doc), m_layout(layout), m_plan(plan), m_prefetch(std::make_unique<CBarcodePrefetch>())
 {
 }
 
@@ -61,17 +58,17 @@ void CSheetPainter::PaintScreen(QPainter& painter, int scrollX, std::int64_t scr
 
 void CSheetPainter::PaintSheet(QPainter& painter, std::int64_t sheetIndex) const
 {
-    if (const BarcodeSettings barcode = LoadBarcodeSettings(); barcode.Shown()) {
+    if (m_layout.barcode.Shown()) {
         m_prefetch->Take();
         if (sheetIndex + 1 < SheetCount(m_doc, m_plan))
-            m_prefetch->Start(BarcodeRequests(sheetIndex + 1, barcode));
+            m_prefetch->Start(BarcodeRequests(sheetIndex + 1));
     }
     Paint(painter, 0, sheetIndex, 0, false, 1.0);
 }
 
-std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetIndex,
-                                                           const BarcodeSettings& barcode) const
+std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetIndex) const
 {
+    const BarcodeSettings& barcode = m_layout.barcode;
     std::vector<BarcodeRequest> requests;
     const std::int64_t labelCount = m_doc.m_labels.size();
     const std::int64_t usedCells = m_plan.UsedCells(labelCount);
@@ -102,10 +99,10 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
     const double dpiX = device->logicalDpiX() * zoom;
     const double dpiY = device->logicalDpiY() * zoom;
     const SheetScale scale = SheetScale::ForDpi(dpiX, dpiY);
-    const SheetMetrics metrics = SheetMetrics::FromProfile(scale);
+    const SheetMetrics metrics = SheetMetrics::FromLayout(m_layout.sheet, scale);
     // No label has a place of its own when a length is not finite or the
     // cells step by less than a pixel: they would all pile up on one spot.
-    if (metrics.ColumnPitch() <= 0 || metrics.RowPitch() <= 0 || !PlacingLengthsFinite())
+    if (metrics.ColumnPitch() <= 0 || metrics.RowPitch() <= 0 || !PlacingLengthsFinite(m_layout.sheet))
         return;
 
     // Which sheets, and where the first one's top lies on the device.
@@ -133,8 +130,8 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
         || __builtin_mul_overflow(firstSheet, std::int64_t(m_doc.m_nPerPage), &cell) || cell >= usedCells)
         return;
 
-    const QFont font = FontFromLogFont(ReadLogFont(), dpiY);
-    const QImage image = CLogoCache::Instance().Load(ReadImagePath());
+    const QFont font = FontFromLogFont(m_layout.sheet.m_logfont, dpiY);
+    const QImage image = CLogoCache::Instance().Load(m_layout.sheet.m_strIDImg);
 
     // Elements wholly off the device are skipped: the sheet below the window
     // is visited too, and its thousands of labels would be drawn for nothing.
@@ -151,12 +148,11 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
         if (painter.hasClipping())
             area.visible &= painter.clipBoundingRect().toAlignedRect();
     }
-    area.barcode = LoadBarcodeSettings();
     area.screen = screen;
 
     painter.save();
     painter.setFont(font);
-    painter.setPen(ColorFromColorRef(ReadFontColor()));
+    painter.setPen(ColorFromColorRef(m_layout.sheet.m_fontColor));
     for (std::int64_t s = 0; s < sheetCount; ++s) {
         const std::int64_t sheetTop = firstTop + s * metrics.sheetHeight;
         for (std::uint32_t j = 0; j < rows; ++j) {
@@ -183,9 +179,9 @@ std::vector<QRect> CSheetPainter::CellsOutside(std::int64_t sheetIndex, int dpi,
                                                std::size_t limit) const
 {
     std::vector<QRect> cells;
-    if (dpi <= 0 || sheetIndex < 0 || !PlacingLengthsFinite())
+    if (dpi <= 0 || sheetIndex < 0 || !PlacingLengthsFinite(m_layout.sheet))
         return cells;
-    const SheetMetrics metrics = SheetMetrics::FromProfile(SheetScale::ForDpi(dpi, dpi));
+    const SheetMetrics metrics = SheetMetrics::FromLayout(m_layout.sheet, SheetScale::ForDpi(dpi, dpi));
     const std::uint32_t cols = m_doc.m_nCols;
     const std::uint32_t rows = m_doc.m_nRows;
     std::int64_t first = 0;
@@ -229,10 +225,10 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
                               const SheetScale& scale, const LabelArea& area) const
 {
     const QRect& visible = area.visible;
-    const QString title = ReadTitle();
-    const LabelRect imageRect = ReadLabelRect(LayoutKeys::kImageRect);
-    const LabelRect titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
-    const LabelRect contextRect = ReadLabelRect(LayoutKeys::kContextRect);
+    const QString& title = m_layout.sheet.m_strIDTitle;
+    const LabelRect& imageRect = m_layout.sheet.m_imageRect;
+    const LabelRect& titleRect = m_layout.sheet.m_titleRect;
+    const LabelRect& contextRect = m_layout.sheet.m_contextRect;
 
     // The logo first, stretched to fill its rectangle; an alpha channel blends.
     if (!image.isNull()) {
@@ -259,8 +255,8 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
         if (!labelText().isEmpty())
             DrawLabelText(painter, *target, text);
     }
-    if (area.barcode.Shown()) {
-        if (const std::optional<QRect> target = LabelImageRect(x, y, area.barcode.m_rect, scale);
+    if (m_layout.barcode.Shown()) {
+        if (const std::optional<QRect> target = LabelImageRect(x, y, m_layout.barcode.m_rect, scale);
             target && target->intersects(area.onDevice))
             DrawBarcode(painter, index, labelText(), *target, area);
     }
@@ -269,7 +265,7 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
 void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
                                 const LabelArea& area) const
 {
-    const BarcodeSettings& settings = area.barcode;
+    const BarcodeSettings& settings = m_layout.barcode;
     BarcodeRequest request{BarcodeData(text, settings.m_source), settings.m_type, settings.m_level,
                            settings.m_humanText};
     // Longer data fits no symbol; it is not worth a place in the cache.

@@ -3,7 +3,7 @@
 #include "barcode/BarcodeSymbol.h"
 #include "labels/SheetPlan.h"
 #include "render/BarcodePainter.h"
-#include "settings/BarcodeSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QImage>
 #include <QRect>
@@ -22,16 +22,16 @@ struct SheetScale;
 [[nodiscard]] std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan = {});
 
 // Paints a document's sheets on any QPainter: the scrolling view, print
-// preview, the printer and the exports all come here. Everything is read
-// afresh from the profile at each paint; the device's logical resolution
-// gives the scale. Draws only the labels (logo, title, text, barcode): no
-// outlines, no background.
+// preview, the printer and the exports all come here. It paints the layout
+// it was given, never the profile, so whoever drives it decides when the
+// settings are read; the device's logical resolution gives the scale. Draws only the labels (logo, title, text,
+// barcode): no outlines, no background.
 class CSheetPainter
 {
 public:
     // The plan places the labels on printed and exported sheets; the screen
     // always shows the document as it is.
-    CSheetPainter(const CEtikorDoc& doc, const SheetPlan& plan = {});
+    CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan = {});
     ~CSheetPainter();
 
     // The screen: sheets one below the other from the top-left corner of
@@ -62,7 +62,6 @@ private:
     {
         QRect visible;  // where drawing shows
         QRect onDevice; // the device, clip or not
-        BarcodeSettings barcode;
         bool screen = false;
     };
 
@@ -70,12 +69,12 @@ private:
     void Paint(QPainter& painter, int originX, std::int64_t position, int clientHeight, bool screen, double zoom) const;
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
                    const LabelArea& area) const;
-    [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex,
-                                                              const BarcodeSettings& barcode) const;
+    [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex) const;
     void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
                      const LabelArea& area) const;
 
     const CEtikorDoc& m_doc;
+    SheetLayout m_layout;
     SheetPlan m_plan;
     mutable CBarcodeTally m_barcodeTally;
     std::unique_ptr<CBarcodePrefetch> m_prefetch;

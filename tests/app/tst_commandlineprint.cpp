@@ -250,7 +250,7 @@ void TestCommandLinePrint::printDirectTellsProgress()
     QFile::remove(OutputFile(kPdfQueue));
 
     QList<QPair<int, int>> told;
-    QVERIFY(controller.PrintDirect(*frame.ActiveDocument(), [&told](int done, int total) {
+    QVERIFY(controller.PrintDirect(*frame.ActiveDocument(), SheetLayout::FromProfile(), [&told](int done, int total) {
         told.append({done, total});
         return true;
     }));
@@ -264,4 +264,5 @@ void TestCommandLinePrint::printDirectTellsProgress()
 }
 
 QTEST_MAIN(TestCommandLinePrint)
+#include "settings/SheetLayout.h"
 #include "tst_commandlineprint.moc"

@@ -496,15 +496,15 @@ void TestEtikorView::screenAidsOnlyOnScreen()
 
     // Nothing of it in the exports or on paper: every page is blank.
     const QString pdf = m_dir->filePath(QStringLiteral("aids.pdf"));
-    QVERIFY(ExportPdf(*m_doc, pdf));
+    QVERIFY(ExportPdf(*m_doc, SheetLayout::FromProfile(), pdf));
     const QList<QImage> pages = RenderPages(pdf);
     QCOMPARE(pages.size(), 2);
     const auto pngName = [&](std::int64_t n) { return m_dir->filePath(QStringLiteral("aids-%1.png").arg(n)); };
-    QVERIFY(ExportPngs(*m_doc, pngName, 96));
+    QVERIFY(ExportPngs(*m_doc, SheetLayout::FromProfile(), pngName, 96));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_dir->filePath(QStringLiteral("printed.pdf")));
-    QVERIFY(CPrintController::PrintPages(printer, *m_doc, 1, 2));
+    QVERIFY(CPrintController::PrintPages(printer, *m_doc, SheetLayout::FromProfile(), 1, 2));
     const QList<QImage> printed = RenderPages(printer.outputFileName());
     QCOMPARE(printed.size(), 2);
     QList<QImage> all = pages + printed;
@@ -610,4 +610,5 @@ void TestEtikorView::zoomKeepsThePlaceFarDown()
 }
 
 QTEST_MAIN(TestEtikorView)
+#include "settings/SheetLayout.h"
 #include "tst_etikorview.moc"

@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "PrintDialogAnswers.h"
 #include "RecordingSink.h"
+#include "RenderedPages.h"
 #include "TempProfile.h"
 #include "TestFiles.h"
 
@@ -18,8 +19,10 @@
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "render/SheetExport.h"
 #include "render/SheetGeometry.h"
 #include "session/DocManager.h"
+#include "settings/BarcodeSettings.h"
 #include "settings/LayoutSettings.h"
 
 #include <QAction>
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void everyoneFollowsSavedLayout();
     void calibrationScalesThenMoves_data();
     void calibrationScalesThenMoves();
+    void jobKeepsItsLayout_data();
+    void jobKeepsItsLayout();
 
 private:
     QString PdfPrinterTo(QPrinter& printer, const QString& name);
@@ -188,7 +193,7 @@ void TestPrinting::printPages()
     QFETCH(QList<QStringList>, pages);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("out.pdf"));
-    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), from, to));
+    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), from, to));
 
     QCOMPARE(PdfPageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
@@ -207,7 +212,8 @@ void TestPrinting::emptyDocumentPrintsOneBlankPage()
     QCOMPARE(empty->m_labels.size(), 0);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("empty.pdf"));
-    QVERIFY(CPrintController::PrintPages(printer, *empty, 1, CPrintController::PageCount(*empty)));
+    QVERIFY(CPrintController::PrintPages(printer, *empty, SheetLayout::FromProfile(), 1,
+                                         CPrintController::PageCount(*empty)));
     QCOMPARE(PdfPageCount(pdf), 1);
     QCOMPARE(LabelsOnPage(pdf, 1), QStringList());
 }
@@ -366,7 +372,7 @@ void TestPrinting::failedJobNamesPrinter()
         QVERIFY(printed);
     } else {
         printTo(m_frame->PrintController().Printer());
-        QVERIFY(!m_frame->PrintController().PrintDirect(*document));
+        QVERIFY(!m_frame->PrintController().PrintDirect(*document, SheetLayout::FromProfile()));
     }
 
     QCOMPARE(sink.warnings.size(), 1);
@@ -394,7 +400,7 @@ void TestPrinting::pdfFileCutShortIsReported()
     limited.rlim_cur = 2048;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     CRecordingSink sink;
-    CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), 1, 1);
+    CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), 1, 1);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -508,11 +514,11 @@ void TestPrinting::cancelledJobLeavesNothing()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("cancelled.pdf"));
     QList<int> told;
-    const bool printed =
-        CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), 1, 3, {}, {}, [&told](int done, int total) {
-            told << done << total;
-            return done < 2;
-        });
+    const bool printed = CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(),
+                                                      1, 3, {}, {}, [&told](int done, int total) {
+                                                          told << done << total;
+                                                          return done < 2;
+                                                      });
     QVERIFY(!printed);
     QCOMPARE(told, (QList<int>{1, 3, 2, 3}));
     QVERIFY(!QFile::exists(pdf));
@@ -557,7 +563,7 @@ void TestPrinting::lastPossiblePagePrints()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("last.pdf"));
     const int last = std::numeric_limits<int>::max();
-    QVERIFY(CPrintController::PrintPages(printer, document, last, last));
+    QVERIFY(CPrintController::PrintPages(printer, document, SheetLayout::FromProfile(), last, last));
     QCOMPARE(PdfPageCount(pdf), 1);
 }
 
@@ -704,5 +710,76 @@ void TestPrinting::calibrationScalesThenMoves()
     QCOMPARE(ink, expected);
 }
 
+void TestPrinting::jobKeepsItsLayout_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("PDF export") << QStringLiteral("pdf");
+    QTest::newRow("PNG export") << QStringLiteral("png");
+    QTest::newRow("print job") << QStringLiteral("print");
+}
+
+// Another Etikor saving the settings while a job runs changes nothing in
+// that job: every page is painted from the layout it started with.
+void TestPrinting::jobKeepsItsLayout()
+{
+    QFETCH(QString, job);
+    CEtikorDoc& document = *m_frame->ActiveDocument();
+    const auto run = [&](const QString& name, bool changeMidway) {
+        const auto midway = [changeMidway](std::int64_t done) {
+            if (!changeMidway || done != 1)
+                return;
+            LayoutSettings other = LoadLayoutSettings();
+            other.m_nOffx += 20;
+            other.m_nOffy += 15;
+            other.m_strIDTitle = QStringLiteral("changed");
+            other.m_titleRect = LabelRect{2, 12, 60, 10};
+            other.m_contextRect = LabelRect{30, 5, 40, 15};
+            other.m_logfont.lfHeight *= 2;
+            QVERIFY(SaveLayoutSettings(other));
+            BarcodeSettings barcode;
+            barcode.m_type = BarcodeType::Code128;
+            barcode.m_rect = LabelRect{1, 1, 60, 20};
+            QVERIFY(SaveBarcodeSettings(barcode));
+        };
+        const SheetLayout layout = SheetLayout::FromProfile();
+        QList<QImage> pages;
+        if (job == QLatin1String("png")) {
+            const auto file = [&](std::int64_t n) {
+                return m_dir->filePath(QStringLiteral("%1-%2.png").arg(name).arg(n));
+            };
+            if (!ExportPngs(document, layout, file, 72, {}, [&](std::int64_t done, std::int64_t) { midway(done); }))
+                return pages;
+            for (int n = 1; n <= 3; ++n)
+                pages << QImage(file(n));
+            return pages;
+        }
+        const QString pdf = m_dir->filePath(name + QStringLiteral(".pdf"));
+        if (job == QLatin1String("pdf")) {
+            if (!ExportPdf(document, layout, pdf, {}, [&](std::int64_t done, std::int64_t) { midway(done); }))
+                return pages;
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            PdfPrinterTo(printer, name + QStringLiteral(".pdf"));
+            if (!CPrintController::PrintPages(printer, document, layout, 1, 3, {}, {}, [&](int done, int) {
+                    midway(done);
+                    return true;
+                }))
+                return pages;
+        }
+        return RenderPages(pdf);
+    };
+    const LayoutSettings before = LoadLayoutSettings();
+    const QList<QImage> steady = run(QStringLiteral("steady"), false);
+    QCOMPARE(steady.size(), 3);
+    const QList<QImage> changed = run(QStringLiteral("changed"), true);
+    QCOMPARE(changed.size(), 3);
+    // The profile did change, and a job started now shows it.
+    QVERIFY(LoadLayoutSettings().m_nOffx == before.m_nOffx + 20);
+    for (int page = 0; page < 3; ++page)
+        QVERIFY2(changed[page] == steady[page], qPrintable(QStringLiteral("page %1 differs").arg(page + 1)));
+    QVERIFY(run(QStringLiteral("after"), false).value(1) != steady[1]);
+}
+
 QTEST_MAIN(TestPrinting)
+#include "settings/SheetLayout.h"
 #include "tst_printing.moc"

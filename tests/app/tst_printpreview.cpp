@@ -197,14 +197,14 @@ void TestPrintPreview::previewPageIsPrintedPage()
     QVERIFY(document.ImportLabelFile(m_smallFile).ok());
     const SheetPlan plan{start, copies};
     const int pages = CPrintController::PageCount(document, plan);
-    const CSheetPainter sheets(document, plan);
+    const CSheetPainter sheets(document, SheetLayout::FromProfile(), plan);
     const PaintPage paint = [&sheets](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
 
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    CPrintController::UseSheetPaper(printer);
+    CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
     // A printable area away from the paper's corner, as a printer has.
     printer.setPageMargins(QMarginsF(6, 9, 4, 5), QPageLayout::Millimeter);
     QVERIFY(RunPrinterJob(printer, PageChoice{1, pages, {}}, paint, calibration));
@@ -484,4 +484,5 @@ void TestPrintPreview::wheelZoomsByNotchSteps()
 }
 
 QTEST_MAIN(TestPrintPreview)
+#include "settings/SheetLayout.h"
 #include "tst_printpreview.moc"

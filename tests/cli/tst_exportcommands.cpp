@@ -331,7 +331,8 @@ void TestExportCommands::pngMatchesScreen()
     screen.fill(Qt::white);
     {
         QPainter painter(&screen);
-        CSheetPainter(doc).PaintScreen(painter, 0, qint64(sheet - 1) * 812, screen.height());
+        CSheetPainter(doc, SheetLayout::FromProfile())
+            .PaintScreen(painter, 0, qint64(sheet - 1) * 812, screen.height());
     }
     const QImage exported = png.convertToFormat(QImage::Format_RGB32);
     if (exported != screen) {
@@ -570,4 +571,5 @@ void TestExportCommands::pdfTextReadsBack()
 }
 
 QTEST_MAIN(TestExportCommands)
+#include "settings/SheetLayout.h"
 #include "tst_exportcommands.moc"

@@ -448,12 +448,13 @@ void TestFaults::labelFileIsNeverWritten()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out + QStringLiteral("/printed.pdf"));
-        QVERIFY(CPrintController::PrintPages(printer, *document, 1, CPrintController::PageCount(*document)));
-        QVERIFY(ExportPdf(*document, out + QStringLiteral("/exported.pdf")));
+        QVERIFY(CPrintController::PrintPages(printer, *document, SheetLayout::FromProfile(), 1,
+                                             CPrintController::PageCount(*document)));
+        QVERIFY(ExportPdf(*document, SheetLayout::FromProfile(), out + QStringLiteral("/exported.pdf")));
         const auto pattern = CSheetFilePattern::Parse(out + QStringLiteral("/sheet%d.png"));
         QVERIFY(pattern);
         QVERIFY(ExportPngs(
-            *document, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 96));
+            *document, SheetLayout::FromProfile(), [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 96));
 
         QVERIFY(document->ImportLabelFile(path).ok()); // imported into itself once more
         QVERIFY(sink.warnings.isEmpty());
@@ -483,4 +484,5 @@ void TestFaults::labelFileIsNeverWritten()
 }
 
 QTEST_MAIN(TestFaults)
+#include "settings/SheetLayout.h"
 #include "tst_faults.moc"

@@ -269,7 +269,7 @@ QImage TestLyingSettings::PaintScreen(const CEtikorDoc& doc) const
 {
     QImage image = WhiteCanvas(700, 900, 96);
     QPainter painter(&image);
-    CSheetPainter(doc).PaintScreen(painter, 0, 0, image.height());
+    CSheetPainter(doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, 0, image.height());
     return image;
 }
 
@@ -277,7 +277,7 @@ QImage TestLyingSettings::PaintFirstSheet(const CEtikorDoc& doc) const
 {
     QImage image = WhiteCanvas(930, 1270, 150);
     QPainter painter(&image);
-    CSheetPainter(doc).PaintSheet(painter, 0);
+    CSheetPainter(doc, SheetLayout::FromProfile()).PaintSheet(painter, 0);
     return image;
 }
 
@@ -290,12 +290,13 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString printed = m_dir->filePath(tag + QStringLiteral("-printed.pdf"));
     printer.setOutputFileName(printed);
-    QVERIFY(CPrintController::PrintPages(printer, doc, 1, CPrintController::PageCount(doc)));
+    QVERIFY(
+        CPrintController::PrintPages(printer, doc, SheetLayout::FromProfile(), 1, CPrintController::PageCount(doc)));
     QCOMPARE(PdfPageCount(printed), pages);
 
     CRecordingSink sink;
     const QString exported = m_dir->filePath(tag + QStringLiteral("-exported.pdf"));
-    const bool pdf = ExportPdf(doc, exported);
+    const bool pdf = ExportPdf(doc, SheetLayout::FromProfile(), exported);
     QCOMPARE(pdf, exports);
     QCOMPARE(QFileInfo::exists(exported), pdf);
     QCOMPARE(sink.warnings.size(), pdf ? 0 : 1);
@@ -307,7 +308,7 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     const auto pattern = CSheetFilePattern::Parse(pngDir + QStringLiteral("/sheet%d.png"));
     QVERIFY(pattern);
     QCOMPARE(ExportPngs(
-                 doc, [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 30),
+                 doc, SheetLayout::FromProfile(), [&](std::int64_t sheet) { return pattern->FileName(sheet); }, 30),
              exports);
     QCOMPARE(sink.warnings.size(), (pdf ? 0 : 1) + (exports ? 0 : 1));
     QCOMPARE(QDir(pngDir).entryList(QDir::Files | QDir::Hidden).size(), exports ? pages : 0);
@@ -695,4 +696,5 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
+#include "settings/SheetLayout.h"
 #include "tst_lyingsettings.moc"

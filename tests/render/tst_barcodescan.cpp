@@ -169,12 +169,12 @@ QList<QImage> TestBarcodeScan::ExportBoth(const QStringList& labels)
     QList<QImage> pages;
     const QString pattern = m_dir->filePath(QStringLiteral("sheet-%1.png"));
     if (!ExportPngs(
-            doc, [&](std::int64_t n) { return pattern.arg(n); }, kDpi))
+            doc, SheetLayout::FromProfile(), [&](std::int64_t n) { return pattern.arg(n); }, kDpi))
         return {};
     for (std::int64_t n = 1; n <= SheetCount(doc); ++n)
         pages.append(QImage(pattern.arg(n)));
     const QString pdf = m_dir->filePath(QStringLiteral("sheets.pdf"));
-    if (!ExportPdf(doc, pdf))
+    if (!ExportPdf(doc, SheetLayout::FromProfile(), pdf))
         return {};
     pages += RasterisePdf(pdf);
     return pages;
@@ -464,7 +464,7 @@ void TestBarcodeScan::failuresAreCountedOncePerLabel()
                 .ok());
     CRecordingSink sink;
     // Each label three times: the two refused labels are told once each.
-    QVERIFY(ExportPdf(doc, m_dir->filePath(QStringLiteral("copies.pdf")), SheetPlan{1, 3}));
+    QVERIFY(ExportPdf(doc, SheetLayout::FromProfile(), m_dir->filePath(QStringLiteral("copies.pdf")), SheetPlan{1, 3}));
     QCOMPARE(sink.notices,
              QStringList{QStringLiteral(
                  "2 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 2 个标签。")});
@@ -481,7 +481,7 @@ void TestBarcodeScan::modulesBelowAPixelAreTold()
     for (const int dpi : {300, 96}) {
         CRecordingSink sink;
         QVERIFY(ExportPngs(
-            doc, [&](std::int64_t n) { return pattern.arg(n); }, dpi));
+            doc, SheetLayout::FromProfile(), [&](std::int64_t n) { return pattern.arg(n); }, dpi));
         QCOMPARE(sink.notices.size(), dpi == 96 ? 1 : 0);
         QCOMPARE(HasInk(QImage(pattern.arg(1)).scaled(QSize(945, 472)), LabelRect{10, 5, 60, 30}), dpi == 300);
     }
@@ -493,7 +493,7 @@ void TestBarcodeScan::pdfBarsAreVectors()
     CEtikorDoc doc;
     QVERIFY(doc.ImportLabelFile(WriteLabels(*m_dir, {QStringLiteral("物料 1"), QStringLiteral("物料 2")})).ok());
     const QString pdf = m_dir->filePath(QStringLiteral("vectors.pdf"));
-    QVERIFY(ExportPdf(doc, pdf));
+    QVERIFY(ExportPdf(doc, SheetLayout::FromProfile(), pdf));
     const QByteArray bytes = ReadFile(pdf);
     QVERIFY(!bytes.isEmpty());
     QVERIFY(!bytes.contains("/Subtype /Image"));
@@ -518,4 +518,5 @@ void TestBarcodeScan::noBarcodeWithoutSettings()
 }
 
 QTEST_MAIN(TestBarcodeScan)
+#include "settings/SheetLayout.h"
 #include "tst_barcodescan.moc"

@@ -39,7 +39,7 @@ void TestSheetGeometry::defaultsAt96Dpi()
     QCOMPARE(scale.mmPerPixelX, 25.4f / 96.0f);
     QCOMPARE(scale.mmPerPixelY, 25.4f / 96.0f);
 
-    const SheetMetrics m = SheetMetrics::FromProfile(scale);
+    const SheetMetrics m = SheetMetrics::FromLayout(LoadLayoutSettings(), scale);
     QCOMPARE(m.xOffset, 0);
     QCOMPARE(m.yOffset, 0);
     QCOMPARE(m.gapX, 7);
@@ -164,4 +164,5 @@ void TestSheetGeometry::scrollExtent()
 }
 
 QTEST_GUILESS_MAIN(TestSheetGeometry)
+#include "settings/SheetLayout.h"
 #include "tst_sheetgeometry.moc"

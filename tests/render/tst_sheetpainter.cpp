@@ -110,7 +110,7 @@ QImage TestSheetPainter::PaintScreen(int width, int height, qint64 scrollY)
     QImage image = Canvas(width, height);
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, scrollY, image.height());
+        CSheetPainter(*m_doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, scrollY, image.height());
     }
     return image;
 }
@@ -172,7 +172,7 @@ void TestSheetPainter::printedSheet()
     QImage image = Canvas(593, 812);
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintSheet(painter, 2); // labels 32 and 33 only
+        CSheetPainter(*m_doc, SheetLayout::FromProfile()).PaintSheet(painter, 2); // labels 32 and 33 only
     }
     Check(image, 3, 3, qRgb(255, 0, 0));
     Check(image, 301, 3, qRgb(255, 0, 0));
@@ -217,7 +217,7 @@ void TestSheetPainter::plannedSheet()
     QImage image = Canvas(593, 812);
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc, plan).PaintSheet(painter, sheet);
+        CSheetPainter(*m_doc, SheetLayout::FromProfile(), plan).PaintSheet(painter, sheet);
     }
     QString found;
     for (int cell = 0; cell < 16; ++cell)
@@ -233,7 +233,7 @@ void TestSheetPainter::screenIgnoresPlan()
     QImage image = Canvas(593, 812);
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc, SheetPlan{5, 3}).PaintScreen(painter, 0, 0, image.height());
+        CSheetPainter(*m_doc, SheetLayout::FromProfile(), SheetPlan{5, 3}).PaintScreen(painter, 0, 0, image.height());
     }
     Check(image, 3, 3, qRgb(255, 0, 0));
     Check(image, 301, 3, qRgb(255, 0, 0));
@@ -308,7 +308,7 @@ void TestSheetPainter::alphaLogoBlends()
     image.fill(qRgb(0, 0, 255));
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
+        CSheetPainter(*m_doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, 0, image.height());
     }
     const QRgb blended = image.pixel(10, 10);
     QVERIFY2(qRed(blended) >= 126 && qRed(blended) <= 129 && qBlue(blended) >= 126 && qBlue(blended) <= 129,
@@ -355,7 +355,7 @@ void TestSheetPainter::fontKeepsProportionsAt600Dpi()
     QImage printer = Canvas(2400, 1200, 600);
     for (QImage* image : {&screen, &printer}) {
         QPainter painter(image);
-        CSheetPainter(*m_doc).PaintSheet(painter, 0);
+        CSheetPainter(*m_doc, SheetLayout::FromProfile()).PaintSheet(painter, 0);
     }
     const QRect small = InkBounds(screen, screen.rect());
     const QRect large = InkBounds(printer, printer.rect());
@@ -403,10 +403,11 @@ void TestSheetPainter::changedLogoShowsAtNextPaint()
     QVERIFY(QFile::rename(next, m_settings.m_strIDImg));
     {
         QPainter painter(&image);
-        CSheetPainter(*m_doc).PaintScreen(painter, 0, 0, image.height());
+        CSheetPainter(*m_doc, SheetLayout::FromProfile()).PaintScreen(painter, 0, 0, image.height());
     }
     Check(image, 10, 10, qRgb(0, 255, 0));
 }
 
 QTEST_MAIN(TestSheetPainter)
+#include "settings/SheetLayout.h"
 #include "tst_sheetpainter.moc"

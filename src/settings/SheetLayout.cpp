@@ -1,0 +1,3 @@
+#include "settings/SheetLayout.h"
+
+SheetLayout SheetLayout::FromProfile() { return SheetLayout{LoadLayoutSettings(), LoadBarcodeSettings()}; }
