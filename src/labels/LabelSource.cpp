@@ -2,13 +2,12 @@
 
 #include "core/FileName.h"
 #include "labels/CsvFile.h"
-
-#include <QDir>
-#include <QStringDecoder>
+#include "labels/LabelSpool.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,37 +25,28 @@ constexpr std::size_t kChunk = 1 << 20;
 QString SystemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
 const QString kTooLarge = QStringLiteral("文件达到 4 GiB 或更大。");
+const QString kEmpty = QStringLiteral("文件是空的。");
 
-// A nameless file in the temporary folder: nothing is left behind, however the run ends.
-int NamelessTemporary()
+struct ByteOrderMark
 {
-    const QByteArray folder = FileName::ToNative(QDir::tempPath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    // A file system without O_TMPFILE: a named file, unlinked at once.
-    QByteArray name = folder + "/etikor-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0)
-        ::unlink(name.constData());
-    return fd;
-}
+    QByteArray name;                                // empty: none
+    std::optional<QStringConverter::Encoding> wide; // UTF-16 and UTF-32 become UTF-8
+    std::uint32_t skip = 0;                         // the UTF-8 mark is read past
+};
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+ByteOrderMark MarkAt(const unsigned char* mark, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    if (size >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF)
+        return {"UTF-8", std::nullopt, 3};
+    if (size >= 4 && mark[0] == 0xFF && mark[1] == 0xFE && mark[2] == 0 && mark[3] == 0)
+        return {"UTF-32LE", QStringConverter::Utf32LE};
+    if (size >= 4 && mark[0] == 0 && mark[1] == 0 && mark[2] == 0xFE && mark[3] == 0xFF)
+        return {"UTF-32BE", QStringConverter::Utf32BE};
+    if (size >= 2 && mark[0] == 0xFF && mark[1] == 0xFE)
+        return {"UTF-16LE", QStringConverter::Utf16LE};
+    if (size >= 2 && mark[0] == 0xFE && mark[1] == 0xFF)
+        return {"UTF-16BE", QStringConverter::Utf16BE};
+    return {};
 }
 
 ssize_t ReadSome(int fd, char* buffer, std::size_t size)
@@ -129,129 +119,114 @@ bool CLabelSource::Open(const QString& path)
     m_fd = fd;
     if (::fstat(fd, &st) != 0)
         return FailErrno(errno);
-    if (spool || !S_ISREG(st.st_mode)) {
-        if (!Spool(fd))
-            return false;
-    } else {
-        m_size = std::uint64_t(st.st_size);
-        if (m_size >= g_sizeLimit)
-            return Fail(kTooLarge);
-    }
+    if (spool || !S_ISREG(st.st_mode))
+        return Spool(fd);
+    m_size = std::uint64_t(st.st_size);
+    if (m_size >= g_sizeLimit)
+        return Fail(kTooLarge);
     if (m_size == 0)
-        return Fail(QStringLiteral("文件是空的。"));
+        return Fail(kEmpty);
     return ReadByteOrderMark();
 }
 
-// Reads fd to its end into a nameless temporary file, which becomes the source.
+bool CLabelSource::Spooled(const CLabelSpool& spool, CLabelSpool::Status status)
+{
+    switch (status) {
+    case CLabelSpool::Status::Ok:
+        return true;
+    case CLabelSpool::Status::TooLarge:
+        return Fail(kTooLarge);
+    case CLabelSpool::Status::Failed:
+        break;
+    }
+    return Fail(QStringLiteral("无法写入临时文件：%1").arg(SystemReason(spool.Error())));
+}
+
+bool CLabelSource::TakeSpool(CLabelSpool& spool)
+{
+    const int fd = spool.Release();
+    if (fd < 0)
+        return FailErrno(spool.Error());
+    ::close(m_fd);
+    m_fd = fd;
+    m_size = spool.Kept();
+    return m_size > m_skip || Fail(kEmpty);
+}
+
+// Reads the stream from (m_fd) to its end into a spool, which becomes the
+// source. A refusal comes as soon as the stream reaches the limit.
 bool CLabelSource::Spool(int from)
 {
     const int flags = ::fcntl(from, F_GETFL);
     if (flags >= 0 && (flags & O_NONBLOCK))
         (void)::fcntl(from, F_SETFL, flags & ~O_NONBLOCK);
-    const int to = NamelessTemporary();
-    if (to < 0)
-        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(errno)));
     const std::unique_ptr<char[]> buffer(new char[kChunk]);
-    std::uint64_t total = 0;
-    for (;;) {
-        const ssize_t n = ReadSome(from, buffer.get(), kChunk);
-        if (n < 0) {
-            const int error = errno;
-            ::close(to);
-            return FailErrno(error);
-        }
+    // Enough of the start to see a byte-order mark, however the writer cut it up.
+    std::size_t got = 0;
+    while (got < 4) {
+        const ssize_t n = ReadSome(from, buffer.get() + got, kChunk - got);
+        if (n < 0)
+            return FailErrno(errno);
         if (n == 0)
             break;
-        total += std::uint64_t(n);
-        if (total >= g_sizeLimit) {
-            ::close(to);
-            return Fail(kTooLarge);
-        }
-        if (!WriteAll(to, buffer.get(), std::size_t(n))) {
-            const int error = errno;
-            ::close(to);
-            return Fail(QStringLiteral("无法写入临时文件：%1").arg(SystemReason(error)));
-        }
+        got += std::size_t(n);
     }
-    ::close(from);
-    m_fd = to;
-    m_size = total;
-    if (m_size > 0 && ::lseek(to, 0, SEEK_SET) != 0)
-        return FailErrno(errno);
-    return true;
+    CLabelSpool spool(g_sizeLimit);
+    if (spool.Create() != CLabelSpool::Status::Ok)
+        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(spool.Error())));
+    const ByteOrderMark mark = MarkAt(reinterpret_cast<const unsigned char*>(buffer.get()), got);
+    m_convertedFrom = mark.name;
+    m_skip = mark.skip;
+    if (mark.wide)
+        spool.ConvertFrom(*mark.wide);
+    if (!Spooled(spool, spool.AppendMark(buffer.get(), m_skip)))
+        return false;
+    std::size_t start = m_skip;
+    while (got > 0) {
+        if (!Spooled(spool, spool.Append(buffer.get() + start, got - start)))
+            return false;
+        start = 0;
+        const ssize_t n = ReadSome(from, buffer.get(), kChunk);
+        if (n < 0)
+            return FailErrno(errno);
+        got = std::size_t(n);
+    }
+    return Spooled(spool, spool.Finish()) && TakeSpool(spool);
 }
 
 bool CLabelSource::ReadByteOrderMark()
 {
-    unsigned char mark[4] = {};
-    const ssize_t got = ::pread(m_fd, mark, sizeof mark, 0);
-    if (got < 2)
-        return true;
-    QStringConverter::Encoding encoding;
-    if (got >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
-        m_convertedFrom = "UTF-8";
-        m_skip = 3;
-        return m_size > m_skip || Fail(QStringLiteral("文件是空的。"));
-    }
-    if (got == 4 && mark[0] == 0xFF && mark[1] == 0xFE && mark[2] == 0 && mark[3] == 0) {
-        encoding = QStringConverter::Utf32LE;
-        m_convertedFrom = "UTF-32LE";
-    } else if (got == 4 && mark[0] == 0 && mark[1] == 0 && mark[2] == 0xFE && mark[3] == 0xFF) {
-        encoding = QStringConverter::Utf32BE;
-        m_convertedFrom = "UTF-32BE";
-    } else if (mark[0] == 0xFF && mark[1] == 0xFE) {
-        encoding = QStringConverter::Utf16LE;
-        m_convertedFrom = "UTF-16LE";
-    } else if (mark[0] == 0xFE && mark[1] == 0xFF) {
-        encoding = QStringConverter::Utf16BE;
-        m_convertedFrom = "UTF-16BE";
-    } else {
-        return true;
-    }
+    unsigned char head[4] = {};
+    ssize_t got;
+    do {
+        got = ::pread(m_fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    const ByteOrderMark mark = MarkAt(head, got > 0 ? std::size_t(got) : 0);
+    m_convertedFrom = mark.name;
+    m_skip = mark.skip;
+    if (!mark.wide)
+        return m_size > m_skip || Fail(kEmpty);
 
-    const int to = NamelessTemporary();
-    if (to < 0)
-        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(errno)));
-    // The mark itself is dropped: it is not part of the first label.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Default);
-    // Stateful both ways: a character cut by a chunk's end (a surrogate
-    // pair, a code unit) is finished by the next chunk.
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Default);
+    CLabelSpool spool(g_sizeLimit);
+    if (spool.Create() != CLabelSpool::Status::Ok)
+        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(spool.Error())));
+    spool.ConvertFrom(*mark.wide);
     const std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::uint64_t at = 0;
-    std::uint64_t total = 0;
     for (;;) {
         ssize_t n;
         do {
             n = ::pread(m_fd, buffer.get(), kChunk, off_t(at));
         } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            const int error = errno;
-            ::close(to);
-            return FailErrno(error);
-        }
-        const bool end = n == 0;
-        at += std::uint64_t(n);
-        const QByteArray utf8 = encoder.encode(QString(decoder.decode(QByteArrayView(buffer.get(), n))));
-        total += std::uint64_t(utf8.size());
-        if (total >= g_sizeLimit) {
-            ::close(to);
-            return Fail(kTooLarge);
-        }
-        if (!WriteAll(to, utf8.constData(), std::size_t(utf8.size()))) {
-            const int error = errno;
-            ::close(to);
-            return Fail(QStringLiteral("无法写入临时文件：%1").arg(SystemReason(error)));
-        }
-        if (end)
+        if (n < 0)
+            return FailErrno(errno);
+        if (n == 0)
             break;
+        at += std::uint64_t(n);
+        if (!Spooled(spool, spool.Append(buffer.get(), std::size_t(n))))
+            return false;
     }
-    ::close(m_fd);
-    m_fd = to;
-    m_size = total;
-    if (m_size == 0)
-        return Fail(QStringLiteral("文件是空的。"));
-    return true;
+    return Spooled(spool, spool.Finish()) && TakeSpool(spool);
 }
 
 int CLabelSource::Duplicate() const

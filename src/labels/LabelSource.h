@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/LabelSpool.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,12 +12,16 @@
 //
 // - A regular file is read where it is.
 // - Standard input ("-"), a pipe, a FIFO or a character device: read to its
-//   end into a temporary file first (nameless, removed when closed), when
-//   streams are allowed, that is for the commands for scripts. The window's
-//   File > Open never waits on a FIFO without a writer: it refuses them.
+//   end into a temporary file first (CLabelSpool), when streams are allowed,
+//   that is for the commands for scripts. Of a stretch the reader would
+//   abandon as one field, only what it reads is kept, so an endless device
+//   costs little disk; a stream is refused as soon as it reaches the limit.
+//   The window's File > Open never waits on a FIFO without a writer: it
+//   refuses them.
 // - A file that begins with a UTF-16 (or UTF-32) byte-order mark is
-//   converted to UTF-8 into a temporary file; the labels are then read by
-//   the same rules and decoded as UTF-8, whatever code page is set. One
+//   converted to UTF-8 into a temporary file (from a stream, on its way
+//   into the one above); the labels are then read by the same rules and
+//   decoded as UTF-8, whatever code page is set. One
 //   that begins with the UTF-8 mark (a spreadsheet's "CSV UTF-8") is read
 //   as UTF-8 from just after it, so a quoted first cell is still quoted.
 // Whatever it comes from, 4 GiB or more is refused.
@@ -57,6 +63,8 @@ private:
     bool Fail(const QString& reason);
     bool FailErrno(int errorNumber);
     bool Spool(int from);
+    bool Spooled(const CLabelSpool& spool, CLabelSpool::Status status);
+    bool TakeSpool(CLabelSpool& spool);
     bool ReadByteOrderMark();
 
     int m_fd = -1;

@@ -362,6 +362,10 @@ void TestOutputs::refusals_data()
     QTest::newRow("--quotes without a known style")
         << "printf 'x\\n' > a.etk; \"$ETIKOR\" --labels --quotes csv a.etk" << 2 << QStringLiteral("--quotes");
     QTest::newRow("missing file") << "\"$ETIKOR\" --labels nothing.etk" << 1 << QStringLiteral("文件不存在");
+    // An endless device reaches 4 GiB having kept 1 MiB of it: a temporary file
+    // allowed 16 MiB is enough, and the refusal is about the size.
+    QTest::newRow("/dev/zero, temporary files held to 16 MiB")
+        << "ulimit -f 16384; \"$ETIKOR\" --labels /dev/zero" << 1 << QStringLiteral("文件达到 4 GiB 或更大");
 }
 
 void TestOutputs::refusals()

@@ -13,9 +13,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 class TestEtikorDoc : public QObject
@@ -39,6 +44,10 @@ private Q_SLOTS:
     void settingsChangeWaitsForNextImport();
     void sizeLimit_data();
     void sizeLimit();
+    void streamReadsAsFile_data();
+    void streamReadsAsFile();
+    void endlessStreamIsRefusedAtTheLimit_data();
+    void endlessStreamIsRefusedAtTheLimit();
     void abandonedFieldsAreCountedAndReported_data();
     void abandonedFieldsAreCountedAndReported();
     void readErrorKeepsLabelsAndReports();
@@ -337,6 +346,205 @@ void TestEtikorDoc::sizeLimit()
         QVERIFY(result.ok());
         QVERIFY(sink.warnings.isEmpty());
     }
+}
+
+namespace {
+
+// A pipe written from a thread, as another program would write it, so the
+// stream may be longer than the pipe holds. Endless: the body again and again
+// until the reading end is closed.
+class CPipeFeed
+{
+public:
+    CPipeFeed(const QByteArray& head, const QByteArray& body, bool endless)
+    {
+        std::signal(SIGPIPE, SIG_IGN); // a refused stream closes the pipe under the writer
+        if (::pipe2(m_ends, O_CLOEXEC) != 0)
+            qFatal("cannot make a pipe");
+        m_writer = std::thread([this, head, body, endless] {
+            if (Write(head)) {
+                while (Write(body) && endless) { }
+            }
+            ::close(m_ends[1]);
+        });
+    }
+    ~CPipeFeed() { (void)Finish(); }
+
+    [[nodiscard]] QString Path() const { return QStringLiteral("/dev/fd/%1").arg(m_ends[0]); }
+    [[nodiscard]] std::uint64_t Capacity() const { return std::uint64_t(::fcntl(m_ends[0], F_GETPIPE_SZ)); }
+
+    // Closes the reading end and waits for the writer: the bytes it wrote.
+    [[nodiscard]] std::uint64_t Finish()
+    {
+        if (m_ends[0] >= 0) {
+            ::close(m_ends[0]);
+            m_ends[0] = -1;
+            m_writer.join();
+        }
+        return m_written;
+    }
+
+private:
+    bool Write(const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        std::size_t left = std::size_t(bytes.size());
+        while (left > 0) {
+            const ssize_t n = ::write(m_ends[1], p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            m_written += std::uint64_t(n);
+            p += n;
+            left -= std::size_t(n);
+        }
+        return true;
+    }
+
+    int m_ends[2] = {-1, -1};
+    std::atomic<std::uint64_t> m_written{0};
+    std::thread m_writer;
+};
+
+QByteArray Utf16BigEndianWithMark(const QString& text)
+{
+    QByteArray bytes("\xfe\xff");
+    for (const QChar c : text) {
+        bytes += char(c.unicode() >> 8);
+        bytes += char(c.unicode() & 0xFF);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestEtikorDoc::streamReadsAsFile_data()
+{
+    // Each read from a file and from a pipe: the same labels and the same report.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<int>("abandoned");
+
+    const QByteArray utf8 = "UTF-8";
+    const QByteArray gbk = "\xbc\xdb\xb8\xf1 9.90,\xc9\xcc\xc6\xb7\n"; // 价格 9.90, 商品
+    const QByteArray stretch(3 << 20, 'x');
+    const qsizetype fieldLimit = qsizetype(CCsvFile::kFieldBufferSize);
+    QTest::newRow("UTF-8") << QByteArray("价格 9.90,商品\n") << 2 << utf8 << 0;
+    QTest::newRow("GBK, read again as Windows Chinese") << gbk << 2 << CAnsiCodePage::kFallback << 0;
+    QTest::newRow("UTF-8 mark before a quoted cell") << QByteArray("\xef\xbb\xbf\"a,b\",c\n") << 2 << utf8 << 0;
+    QTest::newRow("UTF-16LE mark") << Utf16WithMark(QStringLiteral("价格,MAT\n")) << 2 << utf8 << 0;
+    QTest::newRow("UTF-16BE mark") << Utf16BigEndianWithMark(QStringLiteral("价格,MAT\n")) << 2 << utf8 << 0;
+    QTest::newRow("UTF-32LE mark") << QByteArray("\xff\xfe\0\0a\0\0\0,\0\0\0b\0\0\0", 16) << 2 << utf8 << 0;
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << 0;
+    QTest::newRow("only a mark") << QByteArray("\xef\xbb\xbf") << 0 << QByteArray() << 0;
+    // Long stretches without a separator, quote or line end, which a stream keeps only in part.
+    QTest::newRow("a stretch past 1 MiB, then GBK") << stretch + "\n" + gbk << 2 << CAnsiCodePage::kFallback << 1;
+    QTest::newRow("NULs quoted on line 2") << "a\n\"" + QByteArray(3 << 20, '\0') + "\"\nb,c\n" << 3 << utf8 << 1;
+    QTest::newRow("a field one byte short of 1 MiB") << QByteArray(fieldLimit - 1, 'y') + ",z\n" << 2 << utf8 << 0;
+    QTest::newRow("a stretch one byte past 1 MiB") << QByteArray(fieldLimit + 1, 'y') + ",z\nw\n" << 1 << utf8 << 1;
+    QTest::newRow("a stretch starting after the UTF-8 mark") << "\xef\xbb\xbf" + QByteArray(fieldLimit - 1, 'y')
+            + ",z\n" << 2 << utf8 << 0;
+    QTest::newRow("UTF-16 with a stretch")
+        << Utf16WithMark(QString(3 << 20, u'x') + QStringLiteral("\n价\n")) << 1 << utf8 << 1;
+}
+
+void TestEtikorDoc::streamReadsAsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, labels);
+    QFETCH(QByteArray, codePage);
+    QFETCH(int, abandoned);
+
+    CRecordingSink sink;
+    CEtikorDoc fromFile;
+    const QString path = WriteFile(bytes);
+    const CImportResult file = fromFile.ImportLabelFile(path);
+    QCOMPARE(fromFile.m_labels.size(), labels);
+    QCOMPARE(file.codePage, codePage);
+    QCOMPARE(file.abandonedFields, abandoned);
+    const QStringList fileMessages = sink.warnings + sink.notices;
+    sink.warnings.clear();
+    sink.notices.clear();
+
+    CLabelSource::SetStreamsAllowed(true);
+    CPipeFeed feed({}, bytes, false);
+    const QString pipePath = feed.Path();
+    CEtikorDoc fromPipe;
+    const CImportResult pipe = fromPipe.ImportLabelFile(pipePath);
+    QCOMPARE(feed.Finish(), std::uint64_t(bytes.size()));
+    QCOMPARE(AllLabels(fromPipe), AllLabels(fromFile));
+    QCOMPARE(pipe.status, file.status);
+    QCOMPARE(pipe.errorText, file.errorText);
+    QCOMPARE(pipe.codePage, file.codePage);
+    QCOMPARE(pipe.convertedFrom, file.convertedFrom);
+    QCOMPARE(pipe.abandonedFields, file.abandonedFields);
+    QCOMPARE(pipe.firstAbandonedLine, file.firstAbandonedLine);
+    QCOMPARE(pipe.doubledQuoteFields, file.doubledQuoteFields);
+    QCOMPARE((sink.warnings + sink.notices).replaceInStrings(pipePath, path), fileMessages);
+}
+
+void TestEtikorDoc::endlessStreamIsRefusedAtTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    // What the temporary file may hold, in bytes; 0: anything under the limit.
+    QTest::addColumn<qint64>("fileSizeLimit");
+
+    const QByteArray zeros(1 << 16, '\0');
+    QByteArray lines;
+    for (int i = 0; i < (1 << 15); ++i)
+        lines += "y\n";
+    // One endless field: what the reader would skip is never written.
+    QTest::newRow("NULs, as from /dev/zero") << QByteArray() << zeros << qint64(2 << 20);
+    // "a" first, or the mark and two NULs would say UTF-32.
+    QTest::newRow("UTF-16 NULs") << QByteArray("\xff\xfe"
+                                               "a\0",
+                                               4)
+                                 << zeros << qint64(2 << 20);
+    // Labels all the way: the reader would read every byte, so all of it is kept up to the limit.
+    QTest::newRow("short lines, as from yes") << QByteArray() << lines << qint64(0);
+}
+
+void TestEtikorDoc::endlessStreamIsRefusedAtTheLimit()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, fileSizeLimit);
+    constexpr std::uint64_t kLimit = 8 << 20;
+    CLabelSource::SetSizeLimitForTesting(kLimit);
+
+    CRecordingSink sink;
+    CEtikorDoc doc;
+    QVERIFY(doc.ImportLabelFile(WriteFile("a,b\n")).ok());
+    CLabelSource::SetStreamsAllowed(true);
+    CPipeFeed feed(head, body, true);
+
+    // Past what the file size limit allows, a write fails (the signal ignored)
+    // and the import would say so instead of refusing the size.
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    });
+    if (fileSizeLimit > 0) {
+        rlimit lowered = old;
+        lowered.rlim_cur = rlim_t(fileSizeLimit);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    }
+    const CImportResult result = doc.ImportLabelFile(feed.Path());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    QCOMPARE(result.status, CImportResult::Status::OpenFailed);
+    QCOMPARE(sink.warnings,
+             QStringList{QStringLiteral("打开文件失败！“%1”：文件达到 4 GiB 或更大。").arg(feed.Path())});
+    QCOMPARE(AllLabels(doc), (QStringList{"a", "b"}));
+    // Refused as the limit is reached: no more read than one chunk past it, and what the pipe holds.
+    const std::uint64_t capacity = feed.Capacity();
+    QVERIFY(feed.Finish() <= kLimit + (1 << 20) + capacity);
 }
 
 void TestEtikorDoc::abandonedFieldsAreCountedAndReported_data()
