@@ -9,10 +9,10 @@
 //   build/bench/bench_preview --benchmark_filter=BM_OpenPreview/100000/
 
 #include "BenchData.h"
-#include "app/PrintController.h"
-#include "app/PrintPreviewDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
+#include "printing/PrintPreviewDlg.h"
 #include "render/SheetPainter.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 //   CUPS_SERVER=/tmp/etikor-bench-cups/cups.sock ETIKOR_BENCH_PRINTER=etikor-ps build/bench/bench_print
 
 #include "BenchData.h"
-#include "app/PrintController.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/SheetLayout.h"
@@ -53,9 +53,8 @@ void BM_PrintJob(benchmark::State& state)
         QPrinter printer(QPrinter::HighResolution);
         dpi = printer.resolution();
         printer.setPrinterName(queue);
-        CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
-        if (!CPrintController::PrintPages(printer, doc, SheetLayout::FromProfile(), 1,
-                                          CPrintController::PageCount(doc)))
+        UseSheetPaper(printer, LoadLayoutSettings());
+        if (!PrintSheets(printer, doc, SheetLayout::FromProfile(), 1, PrintPageCount(doc)))
             state.SkipWithError("print failed");
     }
     state.counters["sheets"] = double(SheetCount(doc));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZoomSteps.h"
+#include "render/ZoomSteps.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/EtikorView.h"
-#include "app/PrintController.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
 #include "render/ScreenAids.h"
 #include "render/SheetExport.h"
 #include "render/SheetGeometry.h"
@@ -504,7 +504,7 @@ void TestEtikorView::screenAidsOnlyOnScreen()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_dir->filePath(QStringLiteral("printed.pdf")));
-    QVERIFY(CPrintController::PrintPages(printer, *m_doc, SheetLayout::FromProfile(), 1, 2));
+    QVERIFY(PrintSheets(printer, *m_doc, SheetLayout::FromProfile(), 1, 2));
     const QList<QImage> printed = RenderPages(printer.outputFileName());
     QCOMPARE(printed.size(), 2);
     QList<QImage> all = pages + printed;

@@ -3,10 +3,10 @@
 #include "TestFiles.h"
 
 #include "app/EtikorView.h"
-#include "app/PrintController.h"
 #include "cli/SheetFilePattern.h"
 #include "labels/CsvFile.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
 #include "render/SheetExport.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
@@ -448,8 +448,7 @@ void TestFaults::labelFileIsNeverWritten()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out + QStringLiteral("/printed.pdf"));
-        QVERIFY(CPrintController::PrintPages(printer, *document, SheetLayout::FromProfile(), 1,
-                                             CPrintController::PageCount(*document)));
+        QVERIFY(PrintSheets(printer, *document, SheetLayout::FromProfile(), 1, PrintPageCount(*document)));
         QVERIFY(ExportPdf(*document, SheetLayout::FromProfile(), out + QStringLiteral("/exported.pdf")));
         const auto pattern = CSheetFilePattern::Parse(out + QStringLiteral("/sheet%d.png"));
         QVERIFY(pattern);

@@ -4,9 +4,9 @@
 #include "TestFiles.h"
 
 #include "app/EtikorView.h"
-#include "app/PrintController.h"
 #include "cli/SheetFilePattern.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
@@ -290,8 +290,7 @@ void TestLyingSettings::CheckOutputs(const CEtikorDoc& doc, int pages, bool expo
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString printed = m_dir->filePath(tag + QStringLiteral("-printed.pdf"));
     printer.setOutputFileName(printed);
-    QVERIFY(
-        CPrintController::PrintPages(printer, doc, SheetLayout::FromProfile(), 1, CPrintController::PageCount(doc)));
+    QVERIFY(PrintSheets(printer, doc, SheetLayout::FromProfile(), 1, PrintPageCount(doc)));
     QCOMPARE(PdfPageCount(printed), pages);
 
     CRecordingSink sink;
@@ -502,7 +501,7 @@ void TestLyingSettings::lies()
     // An import made under the lie.
     CEtikorDoc lied;
     CHECKED(ImportInto(lied));
-    QCOMPARE(CPrintController::PageCount(lied), pages);
+    QCOMPARE(PrintPageCount(lied), pages);
     if (!same.isEmpty())
         QCOMPARE(PaintScreen(lied), expectedScreen);
     else

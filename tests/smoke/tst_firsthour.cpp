@@ -5,10 +5,10 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
-#include "app/PrintPreviewDlg.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/SettingDlg.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintPreviewDlg.h"
 #include "session/CommandLineInfo.h"
 
 #include <QAction>

@@ -23,7 +23,7 @@ struct PrintJobResult
 // A printer name's instance part ("queue/instance") is the user's set of
 // options, already in options; the job goes to the queue. The file is only
 // read; the caller removes it.
-[[nodiscard]] PrintJobResult SubmitPrintJob(const QString& printer, const QString& file, const QString& title,
+[[nodiscard]] PrintJobResult QueuePrintFile(const QString& printer, const QString& file, const QString& title,
                                             const PrintJobOptions& options);
 
 // What the print system says of a queue before a job is painted for it.
@@ -36,7 +36,7 @@ struct PrintQueueState
     QString error;         // set when the print system could not be asked
 };
 
-// Asks the print system (as SubmitPrintJob reaches it) about printer. When
+// Asks the print system (as QueuePrintFile reaches it) about printer. When
 // it cannot be asked, error says why and the rest says all is well: the job
 // itself will then tell.
 [[nodiscard]] PrintQueueState AskPrintQueue(const QString& printer);

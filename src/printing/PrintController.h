@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/PrinterJob.h"
 #include "labels/SheetPlan.h"
+#include "printing/SheetPrinting.h"
 #include "settings/SheetLayout.h"
 
 #include <QObject>
-#include <QPageRanges>
 #include <QPrinter>
 
 #include <memory>
@@ -35,29 +34,6 @@ public:
     // The plan of this run's prints and previews.
     [[nodiscard]] const SheetPlan& Plan() const { return m_plan; }
     void SetPlan(const SheetPlan& plan) { m_plan = plan; }
-
-    // The pages a document prints with a plan: one per sheet, and one blank
-    // page when it has no labels. Larger than an int can count is cut to the
-    // int's range.
-    [[nodiscard]] static int PageCount(const CEtikorDoc& document, const SheetPlan& plan = {});
-
-    // Makes the printer's paper the layout's sheet size, so the job carries
-    // it, with the printer's own printable area.
-    static void UseSheetPaper(QPrinter& printer, const LayoutSettings& layout);
-
-    // Paints the pages from..to (counted from 1, clamped to the document's
-    // pages) on the printer, all from the one layout given, the document's
-    // title naming the job. With
-    // ranges given, only the pages they hold are printed. A job that cannot
-    // start, fails on a page or is refused is reported through the message
-    // path, naming the printer, and gives false; so does a cancel, quietly.
-    static bool PrintPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout, int from, int to,
-                           const QPageRanges& only = {}, const SheetPlan& plan = {},
-                           const PrintProgress& progress = {});
-    // The pages the printer's range holds, as a print dialog left it; every
-    // page when it holds none.
-    static bool PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout,
-                                 const SheetPlan& plan = {}, const PrintProgress& progress = {});
 
     // File > Print: the print dialog (with a tab for the plan) with the range
     // preset to every page, then the chosen pages with a progress window.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PrinterJob.h"
+#include "printing/PrintJob.h"
 #include "settings/PrinterCalibration.h"
 
-#include "app/ZoomSteps.h"
+#include "render/ZoomSteps.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -24,7 +24,7 @@ using PageCellsOutside = std::function<std::vector<QRect>(int page, int dpi, con
 // The pages of a print preview on a grey desk, each a white sheet of the
 // printer's paper with a shadow, in rows: one page, two side by side, or as
 // many as fit across. Only the pages in view are painted, afresh at each
-// zoom, through the job's own page function (PaintPrinterPage) as the
+// zoom, through the job's own page function (PaintPrintPage) as the
 // printer would paint them, scaled onto an image of the screen's pixels:
 // the sheet's lengths are the printer's, text is as sharp as the screen
 // allows, and nothing is recorded ahead, so any number of pages opens at

@@ -4,12 +4,12 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/PrintController.h"
-#include "app/PrintPreviewDlg.h"
-#include "app/PrinterJob.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintPreviewDlg.h"
 #include "render/SheetPainter.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
@@ -196,7 +196,7 @@ void TestPrintPreview::previewPageIsPrintedPage()
     CEtikorDoc document;
     QVERIFY(document.ImportLabelFile(m_smallFile).ok());
     const SheetPlan plan{start, copies};
-    const int pages = CPrintController::PageCount(document, plan);
+    const int pages = PrintPageCount(document, plan);
     const CSheetPainter sheets(document, SheetLayout::FromProfile(), plan);
     const PaintPage paint = [&sheets](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
 
@@ -204,10 +204,10 @@ void TestPrintPreview::previewPageIsPrintedPage()
     const QString pdf = m_dir->filePath(QStringLiteral("printed.pdf"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
+    UseSheetPaper(printer, LoadLayoutSettings());
     // A printable area away from the paper's corner, as a printer has.
     printer.setPageMargins(QMarginsF(6, 9, 4, 5), QPageLayout::Millimeter);
-    QVERIFY(RunPrinterJob(printer, PageChoice{1, pages, {}}, paint, calibration));
+    QVERIFY(RunPrintJob(printer, PageChoice{1, pages, {}}, paint, calibration));
     const QList<QImage> printed = RenderPages(pdf, kComparedDpi);
     QCOMPARE(printed.size(), pages);
 

@@ -10,11 +10,11 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/PrintController.h"
-#include "app/PrintPreviewDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
+#include "printing/PrintPreviewDlg.h"
 #include "render/CalibrationPage.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"

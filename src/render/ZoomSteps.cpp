@@ -1,4 +1,4 @@
-#include "app/ZoomSteps.h"
+#include "render/ZoomSteps.h"
 
 #include <algorithm>
 #include <array>

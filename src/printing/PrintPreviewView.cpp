@@ -1,4 +1,4 @@
-#include "app/PrintPreviewView.h"
+#include "printing/PrintPreviewView.h"
 
 #include <QColor>
 #include <QPageLayout>
@@ -227,7 +227,7 @@ QImage CPrintPreviewView::RenderPart(int page, int dpi, const QRect& part) const
     // A printer's device origin is its printable area's corner.
     painter.save();
     painter.translate(m_printer.pageLayout().paintRectPixels(printerDpi).topLeft());
-    PaintPrinterPage(painter, page, m_paint, Calibration(), m_printer.pageLayout());
+    PaintPrintPage(painter, page, m_paint, Calibration(), m_printer.pageLayout());
     painter.restore();
     MarkCutCells(painter, page, printerDpi);
     return image;

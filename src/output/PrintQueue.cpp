@@ -1,4 +1,4 @@
-#include "output/PrintJob.h"
+#include "output/PrintQueue.h"
 
 #include <QFile>
 
@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-PrintJobResult SubmitPrintJob(const QString& printer, const QString& file, const QString& title,
+PrintJobResult QueuePrintFile(const QString& printer, const QString& file, const QString& title,
                               const PrintJobOptions& options)
 {
     std::vector<cups_option_t> cupsOptions;

@@ -1,8 +1,8 @@
-#include "app/PrinterJob.h"
+#include "printing/PrintJob.h"
 
 #include "core/HeapTuning.h"
 #include "core/MessageSink.h"
-#include "output/PrintJob.h"
+#include "output/PrintQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,8 +152,8 @@ PrinterCalibration CalibrationFor(const QPrinter& printer)
     return ReadPrinterCalibration(printer.printerName());
 }
 
-void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
-                      const QPageLayout& layout)
+void PaintPrintPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
+                    const QPageLayout& layout)
 {
     const QPaintDevice* device = painter.device();
     if (!device || device->logicalDpiX() <= 0 || device->logicalDpiY() <= 0)
@@ -185,8 +185,8 @@ QString PrinterLabel(const QPrinter& printer)
     return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
 }
 
-bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
-                   const PrinterCalibration& calibration, const PrintProgress& progress)
+bool RunPrintJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
+                 const PrinterCalibration& calibration, const PrintProgress& progress)
 {
     const QString label = PrinterLabel(printer);
     const PrinterTarget target = TargetOf(printer);
@@ -233,7 +233,7 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
             return failedOn(page);
         }
         painted = page;
-        PaintPrinterPage(painter, int(page), paint, calibration, printer.pageLayout());
+        PaintPrintPage(painter, int(page), paint, calibration, printer.pageLayout());
         ++done;
         if (progress && !progress(done, total)) {
             painter.end();
@@ -248,7 +248,7 @@ bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& 
         return true;
 
     const PrintJobResult job =
-        SubmitPrintJob(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
+        QueuePrintFile(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
     if (!job.Accepted()) {
         Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(label, job.error));
         return false;

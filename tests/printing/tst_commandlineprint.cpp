@@ -5,8 +5,8 @@
 #include "TestFiles.h"
 
 #include "app/MainFrame.h"
-#include "app/PrintController.h"
 #include "cli/ScriptCommands.h"
+#include "printing/PrintController.h"
 #include "session/DocManager.h"
 #include "settings/LayoutSettings.h"
 

@@ -1,11 +1,11 @@
-#include "app/PrintController.h"
+#include "printing/PrintController.h"
 
-#include "app/PrintPreviewDlg.h"
 #include "core/MessageSink.h"
 #include "dialogs/CalibrationDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintPreviewDlg.h"
 #include "render/CalibrationPage.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
@@ -31,11 +31,6 @@ namespace {
 // A job shorter than this shows no progress window.
 constexpr int kProgressDelayMs = 500;
 
-PaintPage SheetPages(const CSheetPainter& sheets)
-{
-    return [&sheets](QPainter& painter, int page) { sheets.PaintSheet(painter, page - 1); };
-}
-
 } // namespace
 
 CPrintController::CPrintController(QWidget* parent)
@@ -44,57 +39,6 @@ CPrintController::CPrintController(QWidget* parent)
 }
 
 CPrintController::~CPrintController() = default;
-
-int CPrintController::PageCount(const CEtikorDoc& document, const SheetPlan& plan)
-{
-    return int(std::min<std::int64_t>(SheetCount(document, plan), INT_MAX));
-}
-
-void CPrintController::UseSheetPaper(QPrinter& printer, const LayoutSettings& sheet)
-{
-    const float width = sheet.m_pageCx;
-    const float height = sheet.m_pageCy;
-    // A size no page can have leaves the printer its own paper.
-    if (!FitsPdfPage(width) || !FitsPdfPage(height))
-        return;
-    // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
-    printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    // The margins only cut what is painted, so they are the least this
-    // printer needs. Qt keeps larger margins from an earlier printer or
-    // paper, which would cut labels this printer can print.
-    const QPageLayout layout = printer.pageLayout();
-    printer.setPageMargins(layout.minimumMargins(), layout.units());
-}
-
-bool CPrintController::PrintPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout, int from,
-                                  int to, const QPageRanges& only, const SheetPlan& plan, const PrintProgress& progress)
-{
-    const int last = PageCount(document, plan);
-    PageChoice pages;
-    pages.from = std::clamp(from, 1, last);
-    pages.to = std::clamp(to, pages.from, last);
-    pages.only = only;
-    printer.setDocName(document.GetTitle());
-    const CSheetPainter sheets(document, layout, plan);
-    if (!RunPrinterJob(printer, pages, SheetPages(sheets), CalibrationFor(printer), progress))
-        return false;
-    // Once the job is out: which labels went without a barcode.
-    if (const QString message = sheets.BarcodeFailures().Message(); !message.isEmpty())
-        Messages::Notice(message);
-    return true;
-}
-
-bool CPrintController::PrintChosenPages(QPrinter& printer, const CEtikorDoc& document, const SheetLayout& layout,
-                                        const SheetPlan& plan, const PrintProgress& progress)
-{
-    const int pages = PageCount(document, plan);
-    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
-        return PrintPages(printer, document, layout, 1, pages, {}, plan, progress);
-    // "1,3" is pages 1 and 3, not 1 to 3.
-    return PrintPages(printer, document, layout, printer.fromPage(), std::max(printer.fromPage(), printer.toPage()),
-                      printer.pageRanges(), plan, progress);
-}
 
 PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
 {
@@ -135,7 +79,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     // into its page fields only as it opens, so an open dialog's fields are
     // set here too.
     const auto setPages = [&dialog, &document](const SheetPlan& plan) {
-        const int pages = PageCount(document, plan);
+        const int pages = PrintPageCount(document, plan);
         dialog.setMinMax(1, pages);
         dialog.setFromTo(1, pages);
         auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
@@ -161,7 +105,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     if (UserDialogs::RunPrintDialog(dialog) != QDialog::Accepted)
         return;
     m_plan = panel->Plan();
-    PrintChosenPages(*m_printer, document, layout, m_plan, ProgressWindow(document));
+    PrintChosenSheets(*m_printer, document, layout, m_plan, ProgressWindow(document));
 }
 
 void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
@@ -178,7 +122,7 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
     dialog.AddPanel(panel);
     const auto showPlan = [&dialog, &document, &layout](const SheetPlan& plan) {
         auto sheets = std::make_shared<const CSheetPainter>(document, layout, plan);
-        dialog.SetPages(PageCount(document, plan),
+        dialog.SetPages(PrintPageCount(document, plan),
                         [sheets](QPainter& painter, int page) { sheets->PaintSheet(painter, page - 1); });
         dialog.SetCellsOutside(
             [sheets](int page, int dpi, const QRectF& area) { return sheets->CellsOutside(page - 1, dpi, area); });
@@ -189,7 +133,7 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
         showPlan(plan);
     });
     connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog, [this, &document, &layout](QPrinter* printer) {
-        PrintChosenPages(*printer, document, layout, m_plan, ProgressWindow(document));
+        PrintChosenSheets(*printer, document, layout, m_plan, ProgressWindow(document));
     });
     UserDialogs::RunPreview(dialog);
 }
@@ -216,7 +160,7 @@ bool CPrintController::PrintDirect(CEtikorDoc& document, const SheetLayout& layo
 {
     document.FollowLayout(layout.sheet);
     UseSheetPaper(*m_printer, layout.sheet);
-    return PrintPages(*m_printer, document, layout, 1, PageCount(document, m_plan), {}, m_plan, progress);
+    return PrintSheets(*m_printer, document, layout, 1, PrintPageCount(document, m_plan), {}, m_plan, progress);
 }
 
 void CPrintController::OnPrinterCalibration()
@@ -233,7 +177,7 @@ namespace {
 void SetUpCalibrationPrinter(QPrinter& printer, const QString& printerName)
 {
     printer.setPrinterName(printerName);
-    CPrintController::UseSheetPaper(printer, LoadLayoutSettings());
+    UseSheetPaper(printer, LoadLayoutSettings());
     printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
 }
 
@@ -257,7 +201,7 @@ PaintPage CalibrationPageOn(const QPrinter& target, const PrinterCalibration& us
 bool RunCalibrationPage(QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
 {
     const PrinterCalibration used = CalibrationUsed(target, printerName, tried);
-    return RunPrinterJob(target, PageChoice{}, CalibrationPageOn(target, used), used);
+    return RunPrintJob(target, PageChoice{}, CalibrationPageOn(target, used), used);
 }
 
 } // namespace

@@ -11,14 +11,14 @@
 #include "app/CommandIds.h"
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
-#include "app/PrintController.h"
-#include "app/PrintPreviewDlg.h"
-#include "app/PrinterJob.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
+#include "printing/PrintController.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintPreviewDlg.h"
 #include "render/SheetExport.h"
 #include "render/SheetGeometry.h"
 #include "session/DocManager.h"
@@ -193,7 +193,7 @@ void TestPrinting::printPages()
     QFETCH(QList<QStringList>, pages);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("out.pdf"));
-    QVERIFY(CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), from, to));
+    QVERIFY(PrintSheets(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), from, to));
 
     QCOMPARE(PdfPageCount(pdf), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
@@ -212,8 +212,7 @@ void TestPrinting::emptyDocumentPrintsOneBlankPage()
     QCOMPARE(empty->m_labels.size(), 0);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("empty.pdf"));
-    QVERIFY(CPrintController::PrintPages(printer, *empty, SheetLayout::FromProfile(), 1,
-                                         CPrintController::PageCount(*empty)));
+    QVERIFY(PrintSheets(printer, *empty, SheetLayout::FromProfile(), 1, PrintPageCount(*empty)));
     QCOMPARE(PdfPageCount(pdf), 1);
     QCOMPARE(LabelsOnPage(pdf, 1), QStringList());
 }
@@ -400,7 +399,7 @@ void TestPrinting::pdfFileCutShortIsReported()
     limited.rlim_cur = 2048;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     CRecordingSink sink;
-    CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), 1, 1);
+    PrintSheets(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), 1, 1);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -514,11 +513,11 @@ void TestPrinting::cancelledJobLeavesNothing()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("cancelled.pdf"));
     QList<int> told;
-    const bool printed = CPrintController::PrintPages(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(),
-                                                      1, 3, {}, {}, [&told](int done, int total) {
-                                                          told << done << total;
-                                                          return done < 2;
-                                                      });
+    const bool printed = PrintSheets(printer, *m_frame->ActiveDocument(), SheetLayout::FromProfile(), 1, 3, {}, {},
+                                     [&told](int done, int total) {
+                                         told << done << total;
+                                         return done < 2;
+                                     });
     QVERIFY(!printed);
     QCOMPARE(told, (QList<int>{1, 3, 2, 3}));
     QVERIFY(!QFile::exists(pdf));
@@ -559,11 +558,11 @@ void TestPrinting::lastPossiblePagePrints()
 {
     CEtikorDoc& document = *m_frame->ActiveDocument();
     document.m_nPages = std::numeric_limits<std::uint32_t>::max();
-    QCOMPARE(CPrintController::PageCount(document), std::numeric_limits<int>::max());
+    QCOMPARE(PrintPageCount(document), std::numeric_limits<int>::max());
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = PdfPrinterTo(printer, QStringLiteral("last.pdf"));
     const int last = std::numeric_limits<int>::max();
-    QVERIFY(CPrintController::PrintPages(printer, document, SheetLayout::FromProfile(), last, last));
+    QVERIFY(PrintSheets(printer, document, SheetLayout::FromProfile(), last, last));
     QCOMPARE(PdfPageCount(pdf), 1);
 }
 
@@ -689,7 +688,7 @@ void TestPrinting::calibrationScalesThenMoves()
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        PaintPrinterPage(
+        PaintPrintPage(
             painter, 1,
             [&](QPainter& p, int) {
                 p.fillRect(QRectF(40 * kPixelsPerMm, 40 * kPixelsPerMm, 20 * kPixelsPerMm, 20 * kPixelsPerMm),
@@ -760,7 +759,7 @@ void TestPrinting::jobKeepsItsLayout()
         } else {
             QPrinter printer(QPrinter::HighResolution);
             PdfPrinterTo(printer, name + QStringLiteral(".pdf"));
-            if (!CPrintController::PrintPages(printer, document, layout, 1, 3, {}, {}, [&](int done, int) {
+            if (!PrintSheets(printer, document, layout, 1, 3, {}, {}, [&](int done, int) {
                     midway(done);
                     return true;
                 }))

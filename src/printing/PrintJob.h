@@ -53,20 +53,20 @@ enum class PrinterTarget { Queue, File };
 // there, at the device's resolution, and cut at the printable area. The job
 // and the print preview both paint through it, so the preview shows what
 // prints.
-void PaintPrinterPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
-                      const QPageLayout& layout);
+void PaintPrintPage(QPainter& painter, int page, const PaintPage& paint, const PrinterCalibration& calibration,
+                    const QPageLayout& layout);
 
 // What calibration does to a page painted at a resolution, from the paper's
 // corner: scaled, then moved.
 [[nodiscard]] QTransform CalibrationTransform(const PrinterCalibration& calibration, double dpiX, double dpiY);
 
 // Paints the chosen pages on the printer, one after the other, each placed
-// as PaintPrinterPage places it. For
+// as PaintPrintPage places it. For
 // a print queue the pages go to a private file first and are handed over
 // as one job titled as the printer's document name only when all are
 // painted, so a cancelled job leaves nothing queued. Failures (the job
 // cannot start, a page fails, the print system refuses the job) are
 // reported through the message path, naming the printer, and give false; a
 // cancel gives false quietly and leaves no output behind.
-bool RunPrinterJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
-                   const PrinterCalibration& calibration, const PrintProgress& progress = {});
+bool RunPrintJob(QPrinter& printer, const PageChoice& pages, const PaintPage& paint,
+                 const PrinterCalibration& calibration, const PrintProgress& progress = {});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PrintPreviewView.h"
-#include "app/PrinterJob.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintPreviewView.h"
 #include "settings/PrinterCalibration.h"
 
 #include <QDialog>

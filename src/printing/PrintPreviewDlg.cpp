@@ -1,4 +1,4 @@
-#include "app/PrintPreviewDlg.h"
+#include "printing/PrintPreviewDlg.h"
 
 #include "dialogs/UserDialogs.h"
 
