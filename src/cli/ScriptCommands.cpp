@@ -91,16 +91,23 @@ std::optional<ScriptRequest> Parse(const QStringList& arguments, std::uint32_t p
             ++i;
         } else if (!optionsEnded && arg == QLatin1String("--dpi") && request.command == kPng) {
             QString error;
+            const std::optional<QString> value =
+                i + 1 < arguments.size() ? std::optional<QString>(arguments[++i]) : std::nullopt;
             const std::optional<std::int64_t> dpi =
-                ReadOptionNumber(arguments, i, kMinDpi, kMaxDpi, QStringLiteral("--dpi 后面缺少分辨率。"), &error);
+                ReadOptionNumber(arg, value, kMinDpi, kMaxDpi, QStringLiteral("--dpi 后面缺少分辨率。"), &error);
             if (!dpi) {
                 Messages::Warning(error);
                 return std::nullopt;
             }
             request.dpi = int(*dpi);
-        } else if (!optionsEnded && IsSheetPlanOption(arg) && IsExport(request.command)) {
+        } else if (!optionsEnded && (arg == QLatin1String("--start") || arg == QLatin1String("--copies"))
+                   && IsExport(request.command)) {
             // Whether the start lies on the sheet is checked in RunExport, once the layout is read.
-            if (const QString error = ReadSheetPlanOption(arguments, i, perPage, request.plan); !error.isEmpty()) {
+            const std::optional<QString> value =
+                i + 1 < arguments.size() ? std::optional<QString>(arguments[++i]) : std::nullopt;
+            if (const QString error = arg == QLatin1String("--start") ? ReadSheetStart(value, perPage, request.plan)
+                                                                      : ReadSheetCopies(value, request.plan);
+                !error.isEmpty()) {
                 Messages::Warning(error);
                 return std::nullopt;
             }

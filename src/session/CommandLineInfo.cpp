@@ -75,8 +75,12 @@ QString CCommandLineInfo::ParsePrint(const QStringList& arguments, std::uint32_t
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         Command lost = m_nShellCommand;
-        if (IsSheetPlanOption(argument)) {
-            if (QString error = ReadSheetPlanOption(arguments, i, cellsPerSheet, m_plan); !error.isEmpty())
+        if (argument == QLatin1String("--start") || argument == QLatin1String("--copies")) {
+            const std::optional<QString> value =
+                i + 1 < arguments.size() ? std::optional<QString>(arguments[++i]) : std::nullopt;
+            const QString error = argument == QLatin1String("--start") ? ReadSheetStart(value, cellsPerSheet, m_plan)
+                                                                       : ReadSheetCopies(value, m_plan);
+            if (!error.isEmpty())
                 return error;
         } else if (argument.startsWith(u'-')) {
             if (!ReadFlag(argument.mid(1), lost))
