@@ -3,6 +3,7 @@
 #include "session/CommandLineOptions.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 
 namespace {
 
@@ -62,6 +63,7 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& arguments, std::uint
     }
 
     QCommandLineParser parser;
+    // Only the "--" forms reach it; were a single-dash one to, -pt must stay one option, never -p -t.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const CommandLineOption& row : CommandLineOptions())
         parser.addOption(
@@ -119,10 +121,20 @@ void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStri
         }
     }
     m_files = plain;
-    if (m_files.isEmpty())
-        m_strUsageError = QStringLiteral("%1 需要至少一个标签文件。").arg(options.first().written);
-    else if (m_nShellCommand == ExportPng && m_nDpi == 0)
-        m_strUsageError = QStringLiteral("--png 需要用 --dpi 给出分辨率。");
+    // What each command needs besides its options.
+    switch (m_nShellCommand) {
+    case ListLabels:
+    case ShowGrid:
+    case ExportPdf:
+    case ExportPng:
+        if (m_files.isEmpty())
+            m_strUsageError = QStringLiteral("%1 需要至少一个标签文件。").arg(options.first().written);
+        else if (m_nShellCommand == ExportPng && m_nDpi == 0)
+            m_strUsageError = QStringLiteral("--png 需要用 --dpi 给出分辨率。");
+        break;
+    default:
+        break;
+    }
 }
 
 void CCommandLineInfo::ReadWindow(const QList<Occurrence>& options, const QStringList& plain,
