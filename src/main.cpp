@@ -73,16 +73,7 @@ int RunScript(int argc, char* argv[])
     const QStringList arguments = Arguments(argc, argv);
     if (const std::optional<int> status = RunScriptCommand(arguments, stdout))
         return *status;
-
-    const QString first = arguments.value(1);
-    if (first == QLatin1String("--version")) {
-        std::fputs("Etikor " ETIKOR_VERSION "\n", stdout);
-        return 0;
-    }
-    if (first != QLatin1String("--help"))
-        return ReportUsageError(QStringLiteral("未知的选项：%1").arg(first));
-    std::fputs(CommandLineUsage().toUtf8().constData(), stdout);
-    return 0;
+    return ReportUsageError(QStringLiteral("未知的选项：%1").arg(arguments.value(1)));
 }
 
 } // namespace

@@ -105,6 +105,14 @@ bool CEtikorApp::ProcessShellCommand()
         m_exitCode = done ? 0 : 1;
         return false;
     }
+    // The commands for scripts run before the window's start-up and never come here.
+    case CCommandLineInfo::ListLabels:
+    case CCommandLineInfo::ShowGrid:
+    case CCommandLineInfo::ExportPdf:
+    case CCommandLineInfo::ExportPng:
+    case CCommandLineInfo::ShowHelp:
+    case CCommandLineInfo::ShowVersion:
+        return false;
     }
     return false;
 }

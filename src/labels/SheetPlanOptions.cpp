@@ -12,24 +12,25 @@ const QString kCopies = QStringLiteral("--copies");
 
 } // namespace
 
-bool IsSheetPlanOption(const QString& argument) { return argument == kStart || argument == kCopies; }
-
-QString ReadSheetPlanOption(const QStringList& arguments, qsizetype& i, std::uint32_t perPage, SheetPlan& plan)
+QString ReadSheetStart(const std::optional<QString>& value, std::uint32_t perPage, SheetPlan& plan)
 {
     QString error;
-    if (arguments[i] == kStart) {
-        // Without cells on the sheet any start gives the same blank sheet.
-        const std::optional<std::int64_t> start = ReadOptionNumber(
-            arguments, i, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error,
-            perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
-        if (start)
-            plan.start = *start;
-    } else {
-        const std::optional<std::int64_t> copies =
-            ReadOptionNumber(arguments, i, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"), &error);
-        if (copies)
-            plan.copies = int(*copies);
-    }
+    // Without cells on the sheet any start gives the same blank sheet.
+    const std::optional<std::int64_t> start = ReadOptionNumber(
+        kStart, value, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error,
+        perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
+    if (start)
+        plan.start = *start;
+    return error;
+}
+
+QString ReadSheetCopies(const std::optional<QString>& value, SheetPlan& plan)
+{
+    QString error;
+    const std::optional<std::int64_t> copies =
+        ReadOptionNumber(kCopies, value, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"), &error);
+    if (copies)
+        plan.copies = int(*copies);
     return error;
 }
 

@@ -1,90 +1,182 @@
 #include "session/CommandLineInfo.h"
 
-#include "labels/SheetPlanOptions.h"
+#include "session/CommandLineOptions.h"
 
-#include <initializer_list>
+#include <QCommandLineParser>
+#include <QHash>
 
 namespace {
 
-bool IsOneOf(const QString& flag, std::initializer_list<QLatin1StringView> words)
-{
-    for (const QLatin1StringView word : words) {
-        if (flag.compare(word, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+// Stands, among the options QCommandLineParser reads, for an argument
+// beginning with "-" that no row spells, so it keeps its place among them.
+// The rows' names are the only others handed to the parser.
+const QString kUnrecognised = QStringLiteral("(unrecognised)");
+
+// A file whose name begins with "-" (after a command for scripts) is handed
+// to QCommandLineParser with this in front, or it would be read as an
+// option. No argument from the system can hold a NUL.
+constexpr QChar kFileMark = u'\0';
 
 } // namespace
 
+// An option as it was found: its row (nullptr: none of ours), how it was
+// written, and its value when its row takes one.
+struct CCommandLineInfo::Occurrence
+{
+    const CommandLineOption* row;
+    QString written;
+    std::optional<QString> value;
+};
+
 CCommandLineInfo CCommandLineInfo::Parse(const QStringList& arguments, std::uint32_t cellsPerSheet)
 {
-    CCommandLineInfo info;
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(u'-'))
-            (void)ReadFlag(argument.mid(1), info.m_nShellCommand);
-        else if (!argument.isEmpty())
-            info.ParsePlain(argument);
+    const CommandLineOption* first = arguments.isEmpty() ? nullptr : FindCommandLineOption(arguments.first());
+    const bool forScripts = first && first->role == CommandLineOption::Command;
+
+    // The rows decide how an argument is written (-pt is one flag, -REGISTER
+    // is -Register, --Register none of ours), so QCommandLineParser is handed
+    // each option by its row's name, the values as they are, and what the
+    // rows do not know as kUnrecognised. It then pairs options with values
+    // and keeps the plain arguments apart, in order.
+    QStringList tokens{QStringLiteral("etikor")};
+    QStringList written; // each option as written, in the order of the parser's optionNames()
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        bool isOption = argument.startsWith(u'-');
+        if (i > 0 && forScripts)
+            isOption = !optionsEnded && argument.startsWith(QLatin1String("--"));
+        if (!isOption) {
+            tokens.append(argument.size() > 1 && argument.startsWith(u'-') ? kFileMark + argument : argument);
+            continue;
+        }
+        if (forScripts && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            tokens.append(argument);
+            continue;
+        }
+        const CommandLineOption* row = FindCommandLineOption(argument);
+        written.append(argument);
+        tokens.append(QStringLiteral("--") + (row ? row->Name() : kUnrecognised));
+        if (row && row->valueName && i + 1 < arguments.size())
+            tokens.append(arguments[++i]);
     }
-    if (info.Prints())
-        info.m_strUsageError = info.ParsePrint(arguments, cellsPerSheet);
-    // A file named without a command is opened.
-    else if (info.m_nShellCommand == FileNew && !info.m_strFileName.isEmpty())
-        info.m_nShellCommand = FileOpen;
+
+    QCommandLineParser parser;
+    // Only the "--" forms reach it; were a single-dash one to, -pt must stay one option, never -p -t.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const CommandLineOption& row : CommandLineOptions())
+        parser.addOption(
+            QCommandLineOption(row.Name(), QString(), row.valueName ? QStringLiteral("value") : QString()));
+    parser.addOption(QCommandLineOption(kUnrecognised));
+    // The one fault it can find, a value missing at the end, is for the row to name.
+    (void)parser.parse(tokens);
+
+    QList<Occurrence> options;
+    QHash<QString, qsizetype> valuesTaken;
+    const QStringList names = parser.optionNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        Occurrence option{nullptr, written.value(i), std::nullopt};
+        for (const CommandLineOption& row : CommandLineOptions()) {
+            if (row.Name() == names[i])
+                option.row = &row;
+        }
+        if (option.row && option.row->valueName) {
+            const QStringList values = parser.values(names[i]);
+            if (const qsizetype taken = valuesTaken[names[i]]++; taken < values.size())
+                option.value = values[taken];
+        }
+        options.append(option);
+    }
+    QStringList plain = parser.positionalArguments();
+    for (QString& argument : plain) {
+        if (argument.startsWith(kFileMark))
+            argument.remove(0, 1);
+    }
+
+    CCommandLineInfo info;
+    if (forScripts)
+        info.ReadCommand(options, plain, cellsPerSheet);
+    else
+        info.ReadWindow(options, plain, cellsPerSheet);
     return info;
 }
 
-bool CCommandLineInfo::ActsAsNew() const
+void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStringList& plain,
+                                   std::uint32_t cellsPerSheet)
 {
-    return m_nShellCommand == FileNew || m_nShellCommand == FileDde || m_nShellCommand == FileDdeNoShow;
+    const CommandLineOption& command = *options.first().row;
+    m_nShellCommand = *command.command;
+    if (m_nShellCommand == ShowHelp || m_nShellCommand == ShowVersion)
+        return;
+    for (const Occurrence& option : options) {
+        if (&option != &options.first() && (!option.row || !option.row->takenBy.contains(m_nShellCommand))) {
+            m_strUsageError = QStringLiteral("不认识的选项：%1").arg(option.written);
+            return;
+        }
+        if (option.row->set) {
+            m_strUsageError = option.row->set(*this, option.value, cellsPerSheet);
+            if (!m_strUsageError.isEmpty())
+                return;
+        }
+    }
+    m_files = plain;
+    // What each command needs besides its options.
+    switch (m_nShellCommand) {
+    case ListLabels:
+    case ShowGrid:
+    case ExportPdf:
+    case ExportPng:
+        if (m_files.isEmpty())
+            m_strUsageError = QStringLiteral("%1 需要至少一个标签文件。").arg(options.first().written);
+        else if (m_nShellCommand == ExportPng && m_nDpi == 0)
+            m_strUsageError = QStringLiteral("--png 需要用 --dpi 给出分辨率。");
+        break;
+    default:
+        break;
+    }
 }
 
-bool CCommandLineInfo::ReadFlag(const QString& flag, Command& command)
+void CCommandLineInfo::ReadWindow(const QList<Occurrence>& options, const QStringList& plain,
+                                  std::uint32_t cellsPerSheet)
 {
-    using namespace Qt::StringLiterals;
-    static const QLatin1StringView restartPrefix = "RestartByRestartManager:"_L1;
-
-    if (flag == "p"_L1)
-        command = FilePrint;
-    else if (flag == "pt"_L1)
-        command = FilePrintTo;
-    else if (flag == "dde"_L1)
-        command = FileDde;
-    else if (flag == "ddenoshow"_L1)
-        command = FileDdeNoShow;
-    else if (IsOneOf(flag, {"Register"_L1, "Regserver"_L1, "RegisterPerUser"_L1, "RegserverPerUser"_L1}))
-        command = AppRegister;
-    else if (IsOneOf(flag, {"Unregister"_L1, "Unregserver"_L1, "UnregisterPerUser"_L1, "UnregserverPerUser"_L1}))
-        command = AppUnregister;
-    else if (flag.startsWith(restartPrefix) && flag.size() == restartPrefix.size() + kRestartIdentifierLength) {
-        // A restart after a crash starts like a bare command line: there is no saved state to restore.
-    } else {
-        return false;
+    for (const Occurrence& option : options) {
+        if (option.row && option.row->role == CommandLineOption::Flag && option.row->command)
+            m_nShellCommand = *option.row->command;
     }
-    return true;
+    if (Prints()) {
+        m_strUsageError = ReadPrint(options, plain, cellsPerSheet);
+        return;
+    }
+    for (const QString& argument : plain) {
+        if (!argument.isEmpty()) {
+            m_strFileName = argument;
+            break;
+        }
+    }
+    // A file named without a command is opened.
+    if (m_nShellCommand == FileNew && !m_strFileName.isEmpty())
+        m_nShellCommand = FileOpen;
 }
 
 // The flags of ours that lost to the print command are let be, as on any
 // command line; the plain arguments are taken in order, whatever stands
 // between them.
-QString CCommandLineInfo::ParsePrint(const QStringList& arguments, std::uint32_t cellsPerSheet)
+QString CCommandLineInfo::ReadPrint(const QList<Occurrence>& options, QStringList plain, std::uint32_t cellsPerSheet)
 {
     const bool printTo = m_nShellCommand == FilePrintTo;
-    const QString command = printTo ? QStringLiteral("-pt") : QStringLiteral("-p");
-    QStringList plain;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        Command lost = m_nShellCommand;
-        if (IsSheetPlanOption(argument)) {
-            if (QString error = ReadSheetPlanOption(arguments, i, cellsPerSheet, m_plan); !error.isEmpty())
+    const QString command = CommandLineOptionFor(m_nShellCommand)->spellings.first();
+    for (const Occurrence& option : options) {
+        if (option.row && option.row->role == CommandLineOption::Flag)
+            continue;
+        if (!option.row || !option.row->takenBy.contains(m_nShellCommand))
+            return QStringLiteral("%1 不接受选项：%2").arg(command, option.written);
+        if (option.row->set) {
+            if (const QString error = option.row->set(*this, option.value, cellsPerSheet); !error.isEmpty())
                 return error;
-        } else if (argument.startsWith(u'-')) {
-            if (!ReadFlag(argument.mid(1), lost))
-                return QStringLiteral("%1 不接受选项：%2").arg(command, argument);
-        } else if (!argument.isEmpty()) {
-            plain.append(argument);
         }
     }
+    plain.removeAll(QString());
     m_strFileName = plain.value(0);
     m_strPrinterName = printTo ? plain.value(1) : QString();
     m_strDriverName = printTo ? plain.value(2) : QString();
@@ -100,29 +192,20 @@ QString CCommandLineInfo::ParsePrint(const QStringList& arguments, std::uint32_t
     return {};
 }
 
-void CCommandLineInfo::ParsePlain(const QString& argument)
+bool CCommandLineInfo::ActsAsNew() const
 {
-    if (m_strFileName.isEmpty())
-        m_strFileName = argument;
-    else if (m_nShellCommand != FilePrintTo)
-        return;
-    else if (m_strPrinterName.isEmpty())
-        m_strPrinterName = argument;
-    else if (m_strDriverName.isEmpty())
-        m_strDriverName = argument;
-    else if (m_strPortName.isEmpty())
-        m_strPortName = argument;
+    return m_nShellCommand == FileNew || m_nShellCommand == FileDde || m_nShellCommand == FileDdeNoShow;
 }
 
 bool CCommandLineInfo::ShowsWindow() const
 {
     switch (m_nShellCommand) {
-    case FilePrint:
-    case FilePrintTo:
-    case AppRegister:
-    case AppUnregister:
-        return false;
-    default:
+    case FileNew:
+    case FileOpen:
+    case FileDde:
+    case FileDdeNoShow:
         return true;
+    default:
+        return false;
     }
 }

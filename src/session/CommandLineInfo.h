@@ -1,26 +1,34 @@
 #pragma once
 
+#include "labels/QuoteStyle.h"
 #include "labels/SheetPlan.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
-// What start-up has to do, read from the program's arguments (without the
-// program name). The script commands (--labels, --grid, --help, --version)
-// are taken care of before this and never reach it.
+// What the program has to do, read from its arguments (without the program
+// name) through the table of options (CommandLineOptions(), which says how
+// each is written and what it sets) and QCommandLineParser.
 //
-// Only an argument beginning with "-" is a flag, since "/" begins an absolute
-// path on Linux; a file whose name begins with "-" is given as "./-name".
-// The flag is the rest of the argument:
-//   p, pt, dde, ddenoshow     exactly so (case matters)
-//   Register, Regserver, RegisterPerUser, RegserverPerUser,
-//   Unregister, Unregserver, UnregisterPerUser, UnregserverPerUser
-//                             in any case
-//   RestartByRestartManager:  followed by a 36-character identifier; ignored
-// Any other flag is ignored, and so is an empty argument. When flags
-// disagree, the last one wins.
+// When the first argument is a command that runs without a window
+// (--labels, --grid, --pdf OUT, --png PATTERN, --help, -h, --version), the
+// rest are its options and its files: an option beginning with "--" that it
+// does not take is a usage error ("不认识的选项：…"), an argument with a
+// single "-" is a file, "--" ends the options, and --help and --version
+// read nothing after them.
+//
+// Otherwise the arguments are the window's start-up, with the flags it
+// inherited. Only an argument beginning with "-" is a flag, since "/"
+// begins an absolute path on Linux; a file whose name begins with "-" is
+// given as "./-name". The flags are spelt exactly as in the table (case
+// matters), but for the -Register and -Unregister names, taken in any case;
+// -RestartByRestartManager: takes a 36-character identifier and is
+// ignored. Any other flag is ignored, and so is an empty argument. When
+// flags disagree, the last one wins.
 //
 // Plain arguments: the first is the file, wherever it stands. Once -pt has
 // been seen, the plain arguments after the file are the printer, the driver
@@ -28,13 +36,12 @@
 // plain argument is ignored. A file with no command is FileOpen.
 //
 // The print commands, which run unattended, are strict as the commands for
-// scripts are: when -p or -pt is the command, the arguments are read again,
-// and anything it cannot use is a usage error (m_strUsageError): an option
-// other than --start N and --copies K (m_plan), a flag none of ours, an
-// argument past the file (for -pt, past the printer, the driver and the
-// port, which follow the file wherever -pt stands), no file, and for -pt no
-// printer. The window's start-up stays lenient, as a desktop launcher may
-// pass what it likes.
+// scripts are: when -p or -pt is the command, anything it cannot use is a
+// usage error (m_strUsageError): an option other than --start N and
+// --copies K (m_plan), a flag none of ours, an argument past the file (for
+// -pt, past the printer, the driver and the port, which follow the file
+// wherever -pt stands), no file, and for -pt no printer. The window's
+// start-up stays lenient, as a desktop launcher may pass what it likes.
 class CCommandLineInfo
 {
 public:
@@ -47,6 +54,13 @@ public:
         FileDdeNoShow,
         AppRegister,
         AppUnregister,
+        // The commands for scripts, run without a window (src/cli).
+        ListLabels,
+        ShowGrid,
+        ExportPdf,
+        ExportPng,
+        ShowHelp,
+        ShowVersion,
     };
 
     // What -Unregister reports, when everything was removed and when not.
@@ -62,12 +76,15 @@ public:
     // -p or -pt.
     [[nodiscard]] bool Prints() const { return m_nShellCommand == FilePrint || m_nShellCommand == FilePrintTo; }
 
+    // --labels, --grid, --pdf, --png, --help or --version.
+    [[nodiscard]] bool ForScripts() const { return m_nShellCommand >= ListLabels; }
+
     // DDE has no counterpart on Linux: those commands start like a bare
     // command line, with a new document.
     [[nodiscard]] bool ActsAsNew() const;
 
     // False for the commands that do their work and end without a window:
-    // print, print to, register and unregister.
+    // print, print to, register, unregister and those for scripts.
     [[nodiscard]] bool ShowsWindow() const;
 
     Command m_nShellCommand = FileNew;
@@ -75,12 +92,19 @@ public:
     QString m_strPrinterName;
     QString m_strDriverName;
     QString m_strPortName;
-    SheetPlan m_plan;        // -p, -pt: --start, --copies
-    QString m_strUsageError; // -p, -pt: what was wrong with the arguments; empty when nothing
+    SheetPlan m_plan;        // -p, -pt, --pdf, --png: --start, --copies
+    QString m_strUsageError; // what was wrong with the arguments; empty when nothing (the window never has one)
+
+    // The commands for scripts.
+    QStringList m_files;                // the label files, in order; "-" is standard input
+    QString m_strOutput;                // --pdf: the file; --png: the file name pattern
+    QByteArray m_codePage;              // --codepage
+    std::optional<QuoteStyle> m_quotes; // --quotes
+    int m_nDpi = 0;                     // --dpi
 
 private:
-    // False when the flag is none of ours; otherwise sets command if it names one.
-    static bool ReadFlag(const QString& flag, Command& command);
-    void ParsePlain(const QString& argument);
-    [[nodiscard]] QString ParsePrint(const QStringList& arguments, std::uint32_t cellsPerSheet);
+    struct Occurrence;
+    void ReadCommand(const QList<Occurrence>& options, const QStringList& plain, std::uint32_t cellsPerSheet);
+    void ReadWindow(const QList<Occurrence>& options, const QStringList& plain, std::uint32_t cellsPerSheet);
+    [[nodiscard]] QString ReadPrint(const QList<Occurrence>& options, QStringList plain, std::uint32_t cellsPerSheet);
 };

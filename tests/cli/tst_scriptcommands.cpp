@@ -1,4 +1,5 @@
 #include "labels/AnsiCodePage.h"
+#include "session/CommandLineUsage.h"
 #include "settings/LayoutSettings.h"
 
 #include "TempProfile.h"
@@ -32,6 +33,10 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void abandonedFieldsOnStderr();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void usageMessages_data();
+    void usageMessages();
 
 private:
     struct Run
@@ -254,6 +259,53 @@ void TestScriptCommands::abandonedFieldsOnStderr()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("\"a\"\n\"b\"\n"));
     QVERIFY2(run.err.contains("第 2 行"), run.err.constData());
+}
+
+// On standard output, with nothing on standard error and status 0.
+void TestScriptCommands::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    const QByteArray help = CommandLineUsage().toUtf8();
+    QTest::newRow("--help") << QStringList{"--help"} << help;
+    QTest::newRow("-h") << QStringList{"-h"} << help;
+    QTest::newRow("--help, the rest not read") << QStringList{"--help", "--frobnicate"} << help;
+    // The version is the project's, from CMake.
+    QTest::newRow("--version") << QStringList{"--version"} << QByteArray("Etikor " ETIKOR_VERSION "\n");
+}
+
+void TestScriptCommands::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = Etikor(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QTEST(run.out, "out");
+}
+
+// An option no command takes is named with the usage below it; one the
+// command for scripts does not take, alone. Both with status 2.
+void TestScriptCommands::usageMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray usage = CommandLineUsage().toUtf8();
+    QTest::newRow("unknown first") << QStringList{"--frobnicate", "x.etk"} << "未知的选项：--frobnicate\n" + usage;
+    QTest::newRow("an option without its command")
+        << QStringList{"--codepage", "GBK", "x.etk"} << "未知的选项：--codepage\n" + usage;
+    QTest::newRow("unknown after --grid")
+        << QStringList{"--grid", "x.etk", "--frobnicate"} << QByteArray("不认识的选项：--frobnicate\n");
+    QTest::newRow("--png without --dpi") << QStringList{"--png", "s%d.png", "x.etk"}
+                                         << QByteArray("--png 需要用 --dpi 给出分辨率。\n");
+}
+
+void TestScriptCommands::usageMessages()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = Etikor(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QTEST(run.err, "err");
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommands)

@@ -1,0 +1,233 @@
+#include "session/CommandLineOptions.h"
+
+#include "core/OptionNumber.h"
+#include "labels/AnsiCodePage.h"
+#include "labels/QuoteStyle.h"
+#include "labels/SheetPlanOptions.h"
+
+#include <QtGlobal>
+
+namespace {
+
+using C = CCommandLineInfo;
+using Value = std::optional<QString>;
+
+// The resolutions --png accepts: a sheet of A4 at 2400 dpi is already 560 million pixels.
+constexpr int kMinDpi = 1;
+constexpr int kMaxDpi = 2400;
+
+const QString kRestartPrefix = QStringLiteral("-RestartByRestartManager:");
+
+QString SetOutput(C& info, const Value& value, std::uint32_t)
+{
+    // A value beginning with "--" is an option written where the output belongs.
+    if (!value || value->isEmpty() || value->startsWith(QLatin1String("--")))
+        return QStringLiteral("%1 后面缺少输出文件名。")
+            .arg(CommandLineOptionFor(info.m_nShellCommand)->spellings.first());
+    info.m_strOutput = *value;
+    return {};
+}
+
+QString SetCodePage(C& info, const Value& value, std::uint32_t)
+{
+    if (!value)
+        return QStringLiteral("--codepage 后面缺少代码页名称。");
+    info.m_codePage = value->toLatin1();
+    if (CAnsiCodePage::IsWideUnicode(info.m_codePage))
+        return QStringLiteral("代码页 %1 不能用于标签文件：其中逗号、引号和换行不是单个字节。"
+                              "以字节顺序标记（BOM）开头的 UTF-16 文件会被自动识别；"
+                              "没有 BOM 的，请另存为 UTF-8 或 GBK。")
+            .arg(*value);
+    if (!CAnsiCodePage::IsKnown(info.m_codePage))
+        return QStringLiteral("不认识的代码页：%1").arg(*value);
+    return {};
+}
+
+QString SetQuotes(C& info, const Value& value, std::uint32_t)
+{
+    info.m_quotes = value ? CQuoteStyle::Parse(*value) : std::nullopt;
+    if (!info.m_quotes)
+        return QStringLiteral("--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。");
+    return {};
+}
+
+QString SetDpi(C& info, const Value& value, std::uint32_t)
+{
+    QString error;
+    const std::optional<std::int64_t> dpi = ReadOptionNumber(QStringLiteral("--dpi"), value, kMinDpi, kMaxDpi,
+                                                             QStringLiteral("--dpi 后面缺少分辨率。"), &error);
+    if (dpi)
+        info.m_nDpi = int(*dpi);
+    return error;
+}
+
+// Whether the start lies on the sheet is checked once the document is read.
+QString SetStart(C& info, const Value& value, std::uint32_t cellsPerSheet)
+{
+    return ReadSheetStart(value, cellsPerSheet, info.m_plan);
+}
+
+QString SetCopies(C& info, const Value& value, std::uint32_t) { return ReadSheetCopies(value, info.m_plan); }
+
+// A restart after a crash starts like a bare command line: there is no saved state to restore.
+bool IsRestart(const QString& argument)
+{
+    return argument.startsWith(kRestartPrefix)
+        && argument.size() == kRestartPrefix.size() + C::kRestartIdentifierLength;
+}
+
+// The commands reading label files, and those painting sheets.
+const QList<C::Command> kReadLabels{C::ListLabels, C::ShowGrid, C::ExportPdf, C::ExportPng};
+const QList<C::Command> kPaintSheets{C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
+
+} // namespace
+
+const QList<CommandLineOption>& CommandLineOptions()
+{
+    using O = CommandLineOption;
+    // Rows in the order the help shows them.
+    static const QList<CommandLineOption> rows{
+        {.spellings = {QStringLiteral("-p")},
+         .role = O::Flag,
+         .command = C::FilePrint,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "把文件的各张纸打印到默认打印机，不显示窗口"),
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("-pt")},
+         .role = O::Flag,
+         .command = C::FilePrintTo,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件 打印机 [驱动程序 端口]"),
+         .description =
+             QT_TRANSLATE_NOOP("CommandLine", "把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口"),
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("-Register"), QStringLiteral("-Regserver"), QStringLiteral("-RegisterPerUser"),
+                       QStringLiteral("-RegserverPerUser")},
+         .role = O::Flag,
+         .command = C::AppRegister,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "在桌面添加 Etikor 的程序项"),
+         .usage = O::OwnUsageLine,
+         .anyCase = true},
+        {.spellings = {QStringLiteral("-Unregister"), QStringLiteral("-Unregserver"),
+                       QStringLiteral("-UnregisterPerUser"), QStringLiteral("-UnregserverPerUser")},
+         .role = O::Flag,
+         .command = C::AppUnregister,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "删除桌面的 Etikor 程序项和设置"),
+         .usage = O::SameUsageLine,
+         .anyCase = true},
+        {.spellings = {QStringLiteral("-dde")},
+         .role = O::Flag,
+         .command = C::FileDde,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "与不带参数相同（为从 Windows 带来的启动方式保留）")},
+        {.spellings = {QStringLiteral("-ddenoshow")},
+         .role = O::Flag,
+         .command = C::FileDdeNoShow,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "与不带参数相同（为从 Windows 带来的启动方式保留）")},
+        {.spellings = {kRestartPrefix},
+         .role = O::Flag,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "后接 36 个字符的标识：程序崩溃后重新启动时传来，不起作用"),
+         .matches = IsRestart},
+        {.spellings = {QStringLiteral("--labels")},
+         .role = O::Command,
+         .command = C::ListLabels,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "以 JSON Lines 输出全部标签"),
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--grid")},
+         .role = O::Command,
+         .command = C::ShowGrid,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "以 JSON 输出页面网格"),
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--pdf")},
+         .role = O::Command,
+         .command = C::ExportPdf,
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "输出.pdf"),
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出"),
+         .set = SetOutput,
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--png")},
+         .role = O::Command,
+         .command = C::ExportPng,
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "模式"),
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "每张纸导出一个 PNG，分辨率由 --dpi 给出；"
+                                          "模式中的 %d 换成纸的编号（从 1 起），%% 表示 %"),
+         .set = SetOutput,
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--help"), QStringLiteral("-h")},
+         .role = O::Command,
+         .command = C::ShowHelp,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "显示本用法"),
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--version")},
+         .role = O::Command,
+         .command = C::ShowVersion,
+         .description = QT_TRANSLATE_NOOP("CommandLine", "显示程序名称和版本"),
+         .usage = O::SameUsageLine},
+        {.spellings = {QStringLiteral("--codepage")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "代码页"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）"),
+         .takenBy = kReadLabels,
+         .set = SetCodePage},
+        {.spellings = {QStringLiteral("--quotes")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "label|standard"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "引号按标签文件规则（默认）或电子表格规则读取"),
+         .takenBy = kReadLabels,
+         .set = SetQuotes},
+        {.spellings = {QStringLiteral("--dpi")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "分辨率"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "PNG 的分辨率，每英寸点数（1–2400）"),
+         .takenBy = {C::ExportPng},
+         .set = SetDpi},
+        {.spellings = {QStringLiteral("--start")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "N"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "第一张纸从第 N 个标签位置开始，前面的留空"),
+         .takenBy = kPaintSheets,
+         .set = SetStart},
+        {.spellings = {QStringLiteral("--copies")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "K"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "每个标签连续印 K 份（1–999）"),
+         .takenBy = kPaintSheets,
+         .set = SetCopies},
+    };
+    return rows;
+}
+
+QString CommandLineOption::Name() const
+{
+    QString name = spellings.first();
+    while (name.startsWith(u'-'))
+        name.remove(0, 1);
+    return name;
+}
+
+bool CommandLineOption::IsWrittenAs(const QString& argument) const
+{
+    if (matches)
+        return matches(argument);
+    for (const QString& spelling : spellings) {
+        if (argument.compare(spelling, anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+const CommandLineOption* FindCommandLineOption(const QString& argument)
+{
+    for (const CommandLineOption& row : CommandLineOptions()) {
+        if (row.IsWrittenAs(argument))
+            return &row;
+    }
+    return nullptr;
+}
+
+const CommandLineOption* CommandLineOptionFor(CCommandLineInfo::Command command)
+{
+    for (const CommandLineOption& row : CommandLineOptions()) {
+        if (row.command == command)
+            return &row;
+    }
+    return nullptr;
+}
