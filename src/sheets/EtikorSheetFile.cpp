@@ -132,9 +132,10 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     }
     std::tie(sheet.labelWidth, sheet.labelHeight) = *label;
     const auto [columns, rows] = *grid;
-    if (columns != std::floor(columns) || rows != std::floor(rows) || columns > StockSheet::kMaxCells
-        || rows > StockSheet::kMaxCells) {
-        why = QStringLiteral("列数和行数应是不大于 %1 的整数").arg(StockSheet::kMaxCells);
+    // Checked before they become ints: a double out of the int range cannot.
+    if (columns != std::floor(columns) || rows != std::floor(rows) || columns < 1 || rows < 1
+        || columns > StockSheet::kMaxCells || rows > StockSheet::kMaxCells) {
+        why = QStringLiteral("列数和行数应是 1 至 %1 的整数").arg(StockSheet::kMaxCells);
         return std::nullopt;
     }
     sheet.columns = int(columns);

@@ -198,7 +198,9 @@ void TestSheetReaders::ownLines_data()
     QTest::newRow("bad number") << "Me | P | d | A4 | 70×3q | 3×8 | 0,0 | 70,37 | 0"
                                 << "数字无法识别";
     QTest::newRow("half a column") << "Me | P | d | A4 | 70×37 | 2.5×8 | 0,0 | 70,37 | 0"
-                                   << "列数和行数应是不大于 10000 的整数";
+                                   << "列数和行数应是 1 至 10000 的整数";
+    QTest::newRow("columns far below int") << "Me | P | d | A4 | 70×37 | -1e300×8 | 0,0 | 70,37 | 0"
+                                           << "列数和行数应是 1 至 10000 的整数";
     QTest::newRow("zero label") << "Me | P | d | A4 | 0×37 | 3×8 | 0,0 | 70,37 | 0"
                                 << "标签尺寸无效";
     QTest::newRow("too many labels") << "Me | P | d | A4 | 1×1 | 200×200 | 0,0 | 1,1 | 0"
