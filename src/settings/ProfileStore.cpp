@@ -234,6 +234,38 @@ void CProfileStore::RemoveSection(const QString& section)
     m_removedSections.insert(section);
 }
 
+void CProfileStore::RemoveKey(const QString& section, const QString& key)
+{
+    RefreshIfChangedOnDisk();
+    m_settings->remove(section + u'/' + key);
+    m_unsaved = true;
+    // Absent from now on, though the copy read from still holds it.
+    m_cache.insert(std::pair<QString, QString>(section, key), QVariant());
+}
+
+QStringList CProfileStore::Keys(const QString& section) const
+{
+    RefreshIfChangedOnDisk();
+    // Those on disk and those written here since; Value() knows which of
+    // them were removed meanwhile.
+    QSet<QString> candidates;
+    const auto collect = [&](QSettings& settings) {
+        settings.beginGroup(section);
+        const QStringList keys = settings.childKeys();
+        candidates.unite(QSet<QString>(keys.begin(), keys.end()));
+        settings.endGroup();
+    };
+    if (m_snapshot && !m_removedSections.contains(section))
+        collect(*m_snapshot);
+    collect(*m_settings);
+    QStringList keys;
+    for (const QString& key : std::as_const(candidates)) {
+        if (Value(section, key).isValid())
+            keys.append(key);
+    }
+    return keys;
+}
+
 bool CProfileStore::Flush()
 {
     // The file's identity changes when something was written, so the next

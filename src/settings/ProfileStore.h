@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -51,6 +52,9 @@ public:
     void WriteProfileInt(const QString& section, const QString& key, int value);
     void WriteProfileString(const QString& section, const QString& key, const QString& text);
     void RemoveSection(const QString& section);
+    void RemoveKey(const QString& section, const QString& key);
+    // The keys of the section that hold a value, in no particular order.
+    [[nodiscard]] QStringList Keys(const QString& section) const;
 
     // Writes pending changes to disk (atomically, through a temporary file).
     // False when the profile file does not hold them afterwards: it could

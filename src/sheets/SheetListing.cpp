@@ -1,0 +1,74 @@
+#include "sheets/SheetListing.h"
+
+#include "sheets/SheetLibrary.h"
+
+#include <algorithm>
+
+namespace {
+
+// Case ignored, runs of digits compared as numbers: "5160" before "22807".
+int NaturalCompare(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype si = i, sj = j;
+            while (i < a.size() && a[i].isDigit())
+                ++i;
+            while (j < b.size() && b[j].isDigit())
+                ++j;
+            QStringView na = a.mid(si, i - si), nb = b.mid(sj, j - sj);
+            while (na.size() > 1 && na.front() == u'0')
+                na = na.mid(1);
+            while (nb.size() > 1 && nb.front() == u'0')
+                nb = nb.mid(1);
+            // The longer number without leading zeros is the larger.
+            if (na.size() != nb.size())
+                return na.size() < nb.size() ? -1 : 1;
+            if (const int c = na.compare(nb); c != 0)
+                return c < 0 ? -1 : 1;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
+}
+
+QString Millimetres(double value) { return QString::number(value, 'g', 6); }
+
+QString Paper(const StockSheet& sheet)
+{
+    if (sheet.roll)
+        return QStringLiteral("卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
+    const QString size = Millimetres(sheet.paperWidth) + u'×' + Millimetres(sheet.paperHeight) + QStringLiteral(" mm");
+    return sheet.paperName.isEmpty() ? size : sheet.paperName;
+}
+
+} // namespace
+
+QString SheetListing::Line(const StockSheet& sheet)
+{
+    QString line = sheet.FullName() + u'\t' + Millimetres(sheet.labelWidth) + u'×' + Millimetres(sheet.labelHeight)
+        + QStringLiteral(" mm\t") + QString::number(sheet.columns) + u'×' + QString::number(sheet.rows) + u'\t'
+        + Paper(sheet);
+    if (!sheet.Usable())
+        line += QStringLiteral("\t不可用：") + sheet.unusableWhy;
+    return line;
+}
+
+QStringList SheetListing::Lines(const CSheetLibrary& library, const QString& text)
+{
+    QList<const StockSheet*> found = library.Search(text);
+    std::stable_sort(found.begin(), found.end(), [](const StockSheet* a, const StockSheet* b) {
+        const int maker = NaturalCompare(a->maker, b->maker);
+        return maker != 0 ? maker < 0 : NaturalCompare(a->part, b->part) < 0;
+    });
+    QStringList lines;
+    for (const StockSheet* sheet : found)
+        lines.append(Line(*sheet));
+    return lines;
+}
