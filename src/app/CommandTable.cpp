@@ -1,7 +1,6 @@
 #include "app/CommandTable.h"
 
-#include "app/CommandStrings.h"
-#include "app/MenuLayout.h"
+#include "app/Commands.h"
 #include "app/ToolbarIcons.h"
 
 #include <QAction>
@@ -11,30 +10,22 @@ CCommandTable::CCommandTable(QWidget* owner) : QObject(owner), m_owner(owner) { 
 
 QAction* CCommandTable::Action(int command, const QString& text)
 {
-    if (QAction* existing = m_actions.value(command)) {
-        if (!text.isEmpty() && !m_named.contains(command)) {
-            existing->setText(text);
-            m_named.insert(command);
-        }
+    if (QAction* existing = m_actions.value(command))
         return existing;
-    }
-    if (!text.isEmpty())
-        m_named.insert(command);
 
-    const CommandStrings strings = CommandStrings::For(command);
-    auto* action = new QAction(text.isEmpty() ? strings.toolTip : text, m_owner);
+    const CommandRow* row = Commands::Find(command);
+    const QString menuText = row ? row->MenuText() : QString();
+    const QString toolTip = row ? row->ToolTip() : QString();
+    auto* action = new QAction(!text.isEmpty() ? text : !menuText.isEmpty() ? menuText : toolTip, m_owner);
     action->setData(command);
-    action->setStatusTip(strings.prompt);
-    if (!strings.toolTip.isEmpty())
-        action->setToolTip(strings.toolTip);
-    action->setIcon(ToolbarIcons::ForCommand(command));
-
-    QList<QKeySequence> keys;
-    for (const MenuLayout::Accelerator& accelerator : MenuLayout::Accelerators()) {
-        if (accelerator.command == command)
-            keys.append(accelerator.keys);
+    if (row) {
+        action->setStatusTip(row->Prompt());
+        if (!toolTip.isEmpty())
+            action->setToolTip(toolTip);
+        action->setIcon(ToolbarIcons::Render(row->icon));
+        action->setShortcuts(row->keys);
+        action->setCheckable(row->Has(CommandRow::Checkable));
     }
-    action->setShortcuts(keys);
     // Keys act anywhere in the main window, also while a document window has the focus.
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(false);

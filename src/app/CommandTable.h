@@ -2,15 +2,14 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 
 #include <functional>
 
 class QAction;
 
 // One QAction per command number, shared by the menus, the tool bar and the
-// keys, with the command's prompt, tooltip and accelerators. A command
-// without a handler stays disabled.
+// keys, made from the command's row (Commands.h): text, prompt, tooltip,
+// keys, image. A command without a handler stays disabled.
 class CCommandTable : public QObject
 {
     Q_OBJECT
@@ -19,8 +18,8 @@ public:
     // The actions are children of owner, so their keys work in its windows.
     explicit CCommandTable(QWidget* owner);
 
-    // The action of the command, made on first use. The first text given
-    // names it; until then it is named by its tooltip.
+    // The action of the command, made on first use. A command without a
+    // row, or a row without a text, is named by the text given.
     QAction* Action(int command, const QString& text = {});
 
     // What the command does; the action is enabled from then on.
@@ -34,5 +33,4 @@ public:
 private:
     QWidget* m_owner;
     QHash<int, QAction*> m_actions;
-    QSet<int> m_named;
 };

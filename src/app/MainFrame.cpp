@@ -3,8 +3,8 @@
 #include "app/Appearance.h"
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
-#include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "app/Commands.h"
 #include "app/DocumentTabs.h"
 #include "app/DocumentWindows.h"
 #include "app/EtikorView.h"
@@ -106,76 +106,18 @@ void CMainFrame::OnCreate()
 
 void CMainFrame::CreateCommands()
 {
-    using namespace CommandId;
-    m_commands->Action(WindowsDialog, CommandStrings::kWindowsDialog);
-    m_commands->Action(Customize, CommandStrings::kCustomize);
-    m_commands->SetHandler(FileNew, [this] { OnFileNew(); });
-    m_commands->SetHandler(FileOpen, [this] { OnFileOpen(); });
-    m_commands->SetHandler(FileClose, [this] { OnFileClose(); });
-    m_commands->SetHandler(ImportLabels, [this] { OnImportLabels(); });
-    m_commands->SetHandler(PaperLabelSettings, [this] { OnPaperLabelSettings(); });
-    m_commands->SetHandler(BarcodeSetup, [this] { OnBarcodeSetup(); });
-    m_commands->Action(StandardQuotes)->setCheckable(true);
-    m_commands->SetHandler(StandardQuotes, [this] { OnStandardQuotes(); });
+    // Every row's action, so keys without a menu item work too.
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.id == 0 || row.count > 1)
+            continue;
+        m_commands->Action(row.id);
+        if (row.handler)
+            m_commands->SetHandler(row.id, [this, handler = row.handler] { handler(*this); });
+    }
     m_menus->UpdateQuoteStyleMark();
-    m_commands->SetHandler(Instructions, [this] { OnInstructions(); });
-    m_commands->SetHandler(WindowNew, [this] { OnWindowNew(); });
-    m_commands->SetHandler(WindowsDialog, [this] { OnWindowsDialog(); });
-    m_commands->SetHandler(Customize, [this] { OnCustomize(); });
-    m_commands->SetHandler(AppAbout, [this] { OnAbout(); });
-    m_commands->SetHandler(FilePrint, [this] {
-        if (CEtikorDoc* document = ActiveDocument())
-            m_print->OnFilePrint(*document);
-    });
-    m_commands->SetHandler(FilePrintPreview, [this] {
-        if (CEtikorDoc* document = ActiveDocument())
-            m_print->OnFilePrintPreview(*document);
-    });
-    m_commands->SetHandler(FilePrintSetup, [this] { m_print->OnFilePrintSetup(); });
-    m_commands->SetHandler(CalibratePrinter, [this] { m_print->OnPrinterCalibration(); });
-    m_commands->SetHandler(AppExit, [this] { close(); });
-    m_commands->SetHandler(NextPane, [this] { m_mdiArea->activateNextSubWindow(); });
-    // The zoom commands act on the active view, around its top-left corner.
-    const auto onView = [this](void (CEtikorView::*command)()) {
-        return [this, command] {
-            if (CEtikorView* view = ActiveView())
-                (view->*command)();
-        };
-    };
-    m_commands->SetHandler(ViewZoomIn, [this] {
-        if (CEtikorView* view = ActiveView())
-            view->ZoomIn();
-    });
-    m_commands->SetHandler(ViewZoomOut, [this] {
-        if (CEtikorView* view = ActiveView())
-            view->ZoomOut();
-    });
-    m_commands->SetHandler(ViewActualSize, [this] {
-        if (CEtikorView* view = ActiveView())
-            view->SetZoom(1.0);
-    });
-    m_commands->SetHandler(ViewFitWidth, onView(&CEtikorView::FitWidth));
-    m_commands->SetHandler(ViewFitPage, onView(&CEtikorView::FitPage));
-    QAction* outlines = m_commands->Action(ViewCellOutlines);
-    outlines->setCheckable(true);
     CEtikorView::SetCellOutlinesShown(Workspace::CellOutlines());
-    outlines->setChecked(CEtikorView::CellOutlinesShown());
-    m_commands->SetHandler(ViewCellOutlines, [this] { OnCellOutlines(); });
-    m_commands->SetHandler(PrevPane, [this] { m_mdiArea->activatePreviousSubWindow(); });
-
-    // Labels come from label files; the program never writes one, so these
-    // stay greyed. So do the editing commands: there is nothing to select.
-    for (int command : {FileSave, FileSaveAs, EditUndo, EditCut, EditCopy, EditPaste})
-        m_commands->Action(command);
-    // The keys without a menu item.
-    m_commands->Action(NextPane);
-    m_commands->Action(PrevPane);
-
-    QAction* statusBarToggle = m_commands->Action(ViewStatusBar);
-    statusBarToggle->setCheckable(true);
-    statusBarToggle->setChecked(true);
-    statusBarToggle->setEnabled(true);
-    connect(statusBarToggle, &QAction::triggered, this, [this](bool on) { m_statusBar->setVisible(on); });
+    m_commands->Action(CommandId::ViewCellOutlines)->setChecked(CEtikorView::CellOutlinesShown());
+    m_commands->Action(CommandId::ViewStatusBar)->setChecked(true);
 
     m_menus->CreateRecentFileItems();
     connect(m_menus, &CMenuBuilder::RecentFileChosen, this, &CMainFrame::OnRecentFile);
@@ -383,10 +325,10 @@ void CMainFrame::OnActiveChildChanged()
 
     const bool document = child != nullptr;
     m_menus->ShowMenus(menuBar(), document);
-    for (int command : {CommandId::FileClose, CommandId::ImportLabels, CommandId::WindowNew, CommandId::FilePrint,
-                        CommandId::FilePrintPreview, CommandId::ViewZoomIn, CommandId::ViewZoomOut,
-                        CommandId::ViewActualSize, CommandId::ViewFitWidth, CommandId::ViewFitPage})
-        m_commands->Action(command)->setEnabled(document);
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.Has(CommandRow::NeedsDocument))
+            m_commands->Action(row.id)->setEnabled(document);
+    }
 
     if (m_tabs)
         m_tabs->Update(document);

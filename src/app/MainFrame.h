@@ -25,7 +25,8 @@ class QMenu;
 class QToolBar;
 
 // The main window: the menus, the standard tool bar, the status bar and the
-// document windows as tabs. It owns the commands around the documents:
+// document windows as tabs. Its commands come from the command rows
+// (Commands.h), whose handlers call it. It owns the commands around the documents:
 // new, open, close, import, the settings and instructions dialogs, the
 // appearance switch, the windows and customise dialogs; and files dropped
 // on it. The bars are built by CMenuBuilder, the document windows kept by
@@ -91,6 +92,7 @@ public:
     void OnCustomize();
     void OnAbout();
     void OnRecentFile(int index);
+    void OnCellOutlines();
 
     // The one place a save of the layout or barcode settings reaches the
     // documents: every document follows the stored layout and every view
@@ -107,7 +109,6 @@ protected:
 private:
     void CreateCommands();
     void OnActiveChildChanged();
-    void OnCellOutlines();
     void RepaintViews();
     void UpdateViewState();
 

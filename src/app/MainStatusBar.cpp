@@ -1,6 +1,5 @@
 #include "app/MainStatusBar.h"
 
-#include "app/CommandStrings.h"
 #include "app/LockKeyState.h"
 
 #include <QLabel>
@@ -13,8 +12,8 @@ constexpr int kLockKeyPollMs = 300;
 } // namespace
 
 CMainStatusBar::CMainStatusBar(QWidget* parent)
-    : QStatusBar(parent), m_prompt(new QLabel(CommandStrings::kIdle, this)), m_page(new QLabel(this)),
-      m_zoom(new QLabel(this)), m_lockKeyTimer(new QTimer(this))
+    : QStatusBar(parent), m_prompt(new QLabel(kIdle, this)), m_page(new QLabel(this)), m_zoom(new QLabel(this)),
+      m_lockKeyTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("59393"));
     m_prompt->setObjectName(QStringLiteral("prompt"));
@@ -32,8 +31,7 @@ CMainStatusBar::CMainStatusBar(QWidget* parent)
     // Room for the widest zoom, so the panes do not jump as it changes.
     m_zoom->setMinimumWidth(m_zoom->fontMetrics().horizontalAdvance(QStringLiteral("800%")) + 12);
 
-    const QString texts[3] = {CommandStrings::kCapsIndicator, CommandStrings::kNumIndicator,
-                              CommandStrings::kScrollIndicator};
+    const QString texts[3] = {kCapsIndicator, kNumIndicator, kScrollIndicator};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(texts[i], this);
         label->setObjectName(texts[i]);
@@ -57,7 +55,7 @@ void CMainStatusBar::ShowNotice(const QString& text)
 
 void CMainStatusBar::ClearNotice()
 {
-    m_prompt->setText(CommandStrings::kIdle);
+    m_prompt->setText(kIdle);
     m_prompt->setToolTip({});
 }
 

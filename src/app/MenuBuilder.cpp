@@ -2,8 +2,8 @@
 
 #include "app/Appearance.h"
 #include "app/CommandIds.h"
-#include "app/CommandStrings.h"
 #include "app/CommandTable.h"
+#include "app/Commands.h"
 #include "app/DocumentWindows.h"
 #include "core/Mnemonic.h"
 #include "labels/QuoteStyle.h"
@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 CMenuBuilder::CMenuBuilder(CCommandTable& commands, CRecentFileList& recentFiles, CAppearance& appearance,
                            QMainWindow* window)
@@ -50,27 +52,32 @@ void CMenuBuilder::CreateAppearanceItems()
 
 QToolBar* CMenuBuilder::CreateToolBar()
 {
-    using namespace CommandId;
-    m_toolBar = new QToolBar(CommandStrings::kToolBarName, m_window);
-    m_toolBar->setObjectName(QStringLiteral("59392"));
+    m_toolBar = new QToolBar(kToolBarName, m_window);
+    m_toolBar->setObjectName(QString::number(CommandId::ViewToolbar));
     m_toolBar->setIconSize(QSize(16, 16));
-    for (int command : {FileNew, FileOpen, FileSave, 0, EditCut, EditCopy, EditPaste, 0, FilePrint, AppAbout, 0,
-                        ViewFitWidth, ViewFitPage}) {
-        if (command == 0)
+    QList<const CommandRow*> buttons;
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.toolBar > 0)
+            buttons.append(&row);
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](const CommandRow* a, const CommandRow* b) { return a->toolBar < b->toolBar; });
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (i > 0 && buttons[i]->toolBar / 10 != buttons[i - 1]->toolBar / 10)
             m_toolBar->addSeparator();
-        else
-            m_toolBar->addAction(m_commands.Action(command));
+        m_toolBar->addAction(m_commands.Action(buttons[i]->id));
     }
 
     // The customise button at the end of the bar.
+    QAction* customizeCommand = m_commands.Action(CommandId::Customize);
     auto* customize = new QToolButton(m_toolBar);
-    customize->setObjectName(QStringLiteral("126"));
+    customize->setObjectName(QString::number(CommandId::Customize));
     customize->setArrowType(Qt::DownArrow);
     customize->setAutoRaise(true);
     customize->setPopupMode(QToolButton::InstantPopup);
-    customize->setToolTip(CommandStrings::kCustomize);
+    customize->setToolTip(customizeCommand->text());
     auto* menu = new QMenu(customize);
-    menu->addAction(m_commands.Action(Customize));
+    menu->addAction(customizeCommand);
     customize->setMenu(menu);
     m_toolBar->addWidget(customize);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -80,64 +87,97 @@ QToolBar* CMenuBuilder::CreateToolBar()
 void CMenuBuilder::BuildMenus(QMdiArea* area)
 {
     m_area = area;
-    m_noDocumentMenus = MenusFor(MenuLayout::NoDocument());
-    m_documentMenus = MenusFor(MenuLayout::Document());
+    m_noDocumentMenus = MenusFor(false);
+    m_documentMenus = MenusFor(true);
 }
 
-QList<QMenu*> CMenuBuilder::MenusFor(const QList<MenuItem>& layout)
+bool CMenuBuilder::Shows(const CommandRow& row, bool document)
+{
+    if (row.Has(CommandRow::DocumentOnly) && !document)
+        return false;
+    if (row.opens == MenuId::None || row.opens == MenuId::Bars || row.opens == MenuId::Looks)
+        return true;
+    // A submenu without an item in this bar is left out.
+    const QList<CommandRow>& rows = Commands::Rows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const CommandRow& item) { return item.menu == row.opens && Shows(item, document); });
+}
+
+QList<QMenu*> CMenuBuilder::MenusFor(bool document)
 {
     QList<QMenu*> menus;
-    for (const MenuItem& popup : layout) {
-        auto* menu = new QMenu(popup.text, m_window);
-        FillMenu(menu, popup.items);
-        if (popup.items.size() == 1 && popup.items.constFirst().command == CommandId::WindowNew) {
-            // The list of document windows and the windows dialog follow "new window".
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(menu); });
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.menu != MenuId::Bar || !Shows(row, document))
+            continue;
+        auto* menu = new QMenu(row.MenuText(), m_window);
+        const int itemsBefore = FillMenu(menu, row.opens, document);
+        if (row.opens == MenuId::Window) {
+            // The list of document windows and the later groups follow the first group.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, itemsBefore] { FillWindowMenu(menu, itemsBefore); });
         }
         menus.append(menu);
     }
     return menus;
 }
 
-void CMenuBuilder::FillMenu(QMenu* menu, const QList<MenuItem>& items)
+int CMenuBuilder::FillMenu(QMenu* menu, MenuId id, bool document)
 {
-    for (const MenuItem& item : items) {
-        switch (item.kind) {
-        case MenuItem::Kind::Separator:
+    if (id == MenuId::Looks) {
+        FillLooksMenu(menu);
+        return 0;
+    }
+    if (id == MenuId::Bars) {
+        menu->addAction(m_toolBar->toggleViewAction());
+        menu->addSeparator();
+    }
+    int group = 0;
+    int itemsBefore = 0; // the window menu's first group
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.menu != id || !Shows(row, document))
+            continue;
+        if (id == MenuId::Window && group != 0 && row.group != group)
+            break;
+        if (group != 0 && row.group != group)
             menu->addSeparator();
-            break;
-        case MenuItem::Kind::Popup:
-            FillMenu(menu->addMenu(item.text), item.items);
-            break;
-        case MenuItem::Kind::Command:
-            if (item.command == CommandId::ViewToolbar) {
-                // The placeholder stands for the list of bars.
-                FillBarsMenu(menu);
-            } else if (item.command == CommandId::FileMruFirst) {
-                menu->addActions(m_recentFileActions);
-            } else {
-                menu->addAction(m_commands.Action(item.command, item.text));
-                // Another running Etikor may have changed the stored style.
-                if (item.command == CommandId::StandardQuotes)
-                    connect(menu, &QMenu::aboutToShow, this, &CMenuBuilder::UpdateQuoteStyleMark);
-            }
-            break;
+        group = row.group;
+        if (row.opens != MenuId::None) {
+            FillMenu(menu->addMenu(row.MenuText()), row.opens, document);
+        } else if (row.count > 1) {
+            menu->addActions(m_recentFileActions);
+        } else {
+            menu->addAction(m_commands.Action(row.id));
+            // Another running Etikor may have changed the stored style.
+            if (row.id == CommandId::StandardQuotes)
+                connect(menu, &QMenu::aboutToShow, this, &CMenuBuilder::UpdateQuoteStyleMark);
         }
+        ++itemsBefore;
+    }
+    return itemsBefore;
+}
+
+void CMenuBuilder::FillLooksMenu(QMenu* menu)
+{
+    // The items of a submenu follow each other.
+    const QList<CAppearance::MenuEntry>& entries = CAppearance::MenuEntries();
+    QMenu* submenu = nullptr;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].submenu.isEmpty()) {
+            menu->addAction(m_appearanceActions[i]);
+            continue;
+        }
+        if (!submenu || submenu->title() != entries[i].submenu)
+            submenu = menu->addMenu(entries[i].submenu);
+        submenu->addAction(m_appearanceActions[i]);
     }
 }
 
-void CMenuBuilder::FillBarsMenu(QMenu* menu)
-{
-    menu->addAction(m_toolBar->toggleViewAction());
-    menu->addSeparator();
-    menu->addAction(m_commands.Action(CommandId::Customize));
-}
+void CMenuBuilder::FillBarsMenu(QMenu* menu) { FillMenu(menu, MenuId::Bars, false); }
 
-void CMenuBuilder::FillWindowMenu(QMenu* menu)
+void CMenuBuilder::FillWindowMenu(QMenu* menu, int itemsBefore)
 {
-    // Everything after "new window" is rebuilt each time the menu opens.
+    // Everything after the first group is rebuilt each time the menu opens.
     const QList<QAction*> actions = menu->actions();
-    for (qsizetype i = 1; i < actions.size(); ++i) {
+    for (qsizetype i = itemsBefore; i < actions.size(); ++i) {
         menu->removeAction(actions[i]);
         if (CCommandTable::CommandOf(actions[i]) == 0)
             actions[i]->deleteLater();
@@ -152,7 +192,20 @@ void CMenuBuilder::FillWindowMenu(QMenu* menu)
                                         i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
                                               : QStringLiteral("%1 %2").arg(i + 1).arg(title));
     }
-    menu->addAction(m_commands.Action(CommandId::WindowsDialog));
+    int first = 0;
+    int group = 0;
+    for (const CommandRow& row : Commands::Rows()) {
+        if (row.menu != MenuId::Window || !Shows(row, true))
+            continue;
+        if (first == 0)
+            first = row.group;
+        if (row.group == first)
+            continue;
+        if (group != 0 && row.group != group)
+            menu->addSeparator();
+        group = row.group;
+        menu->addAction(m_commands.Action(row.id));
+    }
 }
 
 void CMenuBuilder::ShowMenus(QMenuBar* bar, bool document)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuLayout.h"
+#include "app/Commands.h"
 
 #include <QList>
 #include <QObject>
@@ -15,15 +15,17 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
-// The main window's bars, built over the command table: the standard tool
-// bar, the menus from MenuLayout (one set while a document window is
-// active, one while none is), the recent-file and appearance items and the
-// marks on them, the bars menu and the list of document windows.
+// The main window's bars, built from the command rows (Commands.h) over the
+// command table: the standard tool bar, the menus (one set while a document
+// window is active, one while none is), the recent-file and appearance items
+// and the marks on them, the bars menu and the list of document windows.
 class CMenuBuilder : public QObject
 {
     Q_OBJECT
 
 public:
+    static inline const QString kToolBarName = QStringLiteral("标准");
+
     CMenuBuilder(CCommandTable& commands, CRecentFileList& recentFiles, CAppearance& appearance, QMainWindow* window);
 
     // Named by the first text given, so made before the menus.
@@ -50,9 +52,13 @@ Q_SIGNALS:
     void RecentFileChosen(int index);
 
 private:
-    QList<QMenu*> MenusFor(const QList<MenuItem>& layout);
-    void FillMenu(QMenu* menu, const QList<MenuItem>& items);
-    void FillWindowMenu(QMenu* menu);
+    // Whether the row has an item in the menus with or without a document.
+    [[nodiscard]] static bool Shows(const CommandRow& row, bool document);
+    QList<QMenu*> MenusFor(bool document);
+    // Returns the number of items in the menu's first group.
+    int FillMenu(QMenu* menu, MenuId id, bool document);
+    void FillLooksMenu(QMenu* menu);
+    void FillWindowMenu(QMenu* menu, int itemsBefore);
 
     CCommandTable& m_commands;
     CRecentFileList& m_recentFiles;

@@ -1,5 +1,7 @@
 #include "app/ToolbarIcons.h"
 
+#include "app/Commands.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -56,6 +58,10 @@ void TextLines(QPainter& p, int left, int top, int width, int count)
     for (int i = 0; i < count; ++i)
         p.drawRect(QRectF(left, top + 2 * i, i == count - 1 ? width - 2 : width, 1));
 }
+
+} // namespace
+
+namespace ToolbarIcons {
 
 void DrawNew(QPainter& p)
 {
@@ -210,60 +216,29 @@ void DrawFitPage(QPainter& p)
     }
 }
 
-using Drawing = void (*)(QPainter&);
-
-Drawing DrawingFor(int command)
+QIcon Render(Drawing draw)
 {
-    switch (command) {
-    case 57600:
-        return DrawNew;
-    case 57601:
-        return DrawOpen;
-    case 57603:
-        return DrawSave;
-    case 57635:
-        return DrawCut;
-    case 57634:
-        return DrawCopy;
-    case 57637:
-        return DrawPaste;
-    case 57607:
-        return DrawPrint;
-    case 57664:
-        return DrawAbout;
-    case 32781:
-        return DrawFitWidth;
-    case 32782:
-        return DrawFitPage;
-    default:
-        return nullptr;
+    if (!draw)
+        return {};
+    // Drawn at each tool bar size, so none is a blurred scaling of another.
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / kGrid, size / kGrid);
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
     }
+    return icon;
 }
-
-QPixmap Render(Drawing draw, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / kGrid, size / kGrid);
-    draw(p);
-    return pixmap;
-}
-
-} // namespace
-
-namespace ToolbarIcons {
 
 QIcon ForCommand(int command)
 {
-    const Drawing draw = DrawingFor(command);
-    if (!draw)
-        return {};
-    QIcon icon;
-    for (const int size : {16, 24, 32})
-        icon.addPixmap(Render(draw, size));
-    return icon;
+    const CommandRow* row = Commands::Find(command);
+    return Render(row ? row->icon : nullptr);
 }
 
 } // namespace ToolbarIcons

@@ -11,7 +11,6 @@
 #include "app/ImportProgress.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
-#include "app/MenuLayout.h"
 #include "app/Workspace.h"
 #include "dialogs/BarcodeDlg.h"
 #include "dialogs/ControlIds.h"
