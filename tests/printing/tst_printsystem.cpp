@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -444,18 +445,23 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies_data()
     QTest::addColumn<bool>("collate");   // as the print dialog's box is left; it starts ticked
     QTest::addColumn<QString>("duplex"); // the print dialog's choice of sides, by name; empty: as it starts
     QTest::addColumn<QString>("sides");  // what the job asks for
+    // The dialog's page set, a print-system option that travels with the
+    // driver options (odd: the odd pages of the range, as the queue counts them).
+    QTest::addColumn<bool>("odd");
     QTest::newRow("print, pages 2-3, 2 copies") << "print" << 2 << 3 << 2 << true << ""
-                                                << "one-sided";
+                                                << "one-sided" << false;
     QTest::newRow("preview, pages 2-3, 2 copies") << "preview" << 2 << 3 << 2 << true << ""
-                                                  << "one-sided";
+                                                  << "one-sided" << false;
     QTest::newRow("preview, page 1, 1 copy") << "preview" << 1 << 1 << 1 << true << ""
-                                             << "one-sided";
+                                             << "one-sided" << false;
     QTest::newRow("print, pages 1-3, 2 copies, not collated") << "print" << 1 << 3 << 2 << false << ""
-                                                              << "one-sided";
+                                                              << "one-sided" << false;
     QTest::newRow("print, pages 2-3, long edge") << "print" << 2 << 3 << 1 << true << "duplexLong"
-                                                 << "two-sided-long-edge";
+                                                 << "two-sided-long-edge" << false;
     QTest::newRow("print, pages 2-3, short edge") << "print" << 2 << 3 << 1 << true << "duplexShort"
-                                                  << "two-sided-short-edge";
+                                                  << "two-sided-short-edge" << false;
+    QTest::newRow("print, pages 1-3, odd pages only") << "print" << 1 << 3 << 1 << true << ""
+                                                      << "one-sided" << true;
 }
 
 void TestPrintSystem::windowPrintKeepsRangeAndCopies()
@@ -467,6 +473,7 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     QFETCH(bool, collate);
     QFETCH(QString, duplex);
     QFETCH(QString, sides);
+    QFETCH(bool, odd);
     CRecordingSink sink;
     CDocManager documents;
     CMainFrame frame(&documents);
@@ -495,6 +502,14 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
                 }
                 side->setChecked(true);
             }
+            if (odd) {
+                auto* pageSet = dialog.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+                if (!pageSet || pageSet->count() < 2) {
+                    dialog.reject();
+                    return dialog.result();
+                }
+                pageSet->setCurrentIndex(1); // 奇数页 / Odd Pages
+            }
             answered = AnswerPrintDialog(dialog, from, to, copies);
             return dialog.result();
         };
@@ -515,8 +530,13 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
 
     // The queue makes the copies: each chosen sheet once per copy, whatever
     // the order.
+    QList<int> chosen;
+    for (int sheet = from; sheet <= to; ++sheet) {
+        if (!odd || (sheet - from) % 2 == 0)
+            chosen << sheet;
+    }
     QList<int> expected;
-    for (int sheet = from; sheet <= to; ++sheet)
+    for (const int sheet : chosen)
         expected.append(QList<int>(copies, sheet));
     QList<int> printed;
     for (const PdfPage& page : ReadOutput(kPdfQueue)) {
@@ -529,7 +549,7 @@ void TestPrintSystem::windowPrintKeepsRangeAndCopies()
     // copy; otherwise each sheet its copies in a row.
     QList<int> inOrder;
     for (int outer = 0; outer < (collate ? copies : 1); ++outer) {
-        for (int sheet = from; sheet <= to; ++sheet)
+        for (const int sheet : chosen)
             inOrder.append(QList<int>(collate ? 1 : copies, sheet));
     }
     QCOMPARE(printed, inOrder);
