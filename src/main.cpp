@@ -1,6 +1,7 @@
 #include "app/EtikorApp.h"
 #include "cli/ScriptCommands.h"
 #include "core/FileName.h"
+#include "core/Translation.h"
 #include "labels/SheetPlanOptions.h"
 #include "session/CommandLineInfo.h"
 #include "settings/ProfileStore.h"
@@ -69,11 +70,13 @@ int RunScript(int argc, char* argv[])
     QCoreApplication::setOrganizationName(CProfileStore::kOrganisation);
     QCoreApplication::setApplicationName(CProfileStore::kApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(ETIKOR_VERSION));
+    // Before anything is said: an English-speaking user reads English.
+    Translation::Install();
 
     const QStringList arguments = Arguments(argc, argv);
     if (const std::optional<int> status = RunScriptCommand(arguments, stdout))
         return *status;
-    return ReportUsageError(QStringLiteral("未知的选项：%1").arg(arguments.value(1)));
+    return ReportUsageError(QCoreApplication::translate("main", "未知的选项：%1").arg(arguments.value(1)));
 }
 
 } // namespace
@@ -102,14 +105,18 @@ int main(int argc, char* argv[])
     const QtMessageHandler previousHandler = qInstallMessageHandler(HoldQtMessages);
 
     QApplication app(argc, argv);
+    // Before the arguments are read, whose refusals are said in the user's language.
+    Translation::Install();
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1), CellsPerSheet());
     // -p and -pt take nothing they cannot use: refused before anything is opened or printed.
     if (!commandLine.m_strUsageError.isEmpty())
         return ReportUsageError(commandLine.m_strUsageError);
     if (noDisplay && commandLine.ShowsWindow()) {
-        std::fputs("Etikor: 没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
-                   "不需要窗口的命令见 etikor --help。\n",
-                   stderr);
+        std::fprintf(
+            stderr, "Etikor: %s\n",
+            qUtf8Printable(QCoreApplication::translate("main",
+                                                       "没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。"
+                                                       "不需要窗口的命令见 etikor --help。")));
         return 1;
     }
     if (commandLine.ShowsWindow()) {

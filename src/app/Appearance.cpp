@@ -124,10 +124,10 @@ const QList<CAppearance::MenuEntry>& CAppearance::MenuEntries()
         {Office2003, QStringLiteral("Office 2003(&3)"), QString()},
         {VisualStudio2005, QStringLiteral("Visual Studio 200&5"), QString()},
         {VisualStudio2008, QStringLiteral("Visual Studio 200&8"), QString()},
-        {Office2007Blue, QStringLiteral("蓝色样式(&B)"), kOffice2007Menu},
-        {Office2007Black, QStringLiteral("黑色样式(&L)"), kOffice2007Menu},
-        {Office2007Silver, QStringLiteral("银色样式(&S)"), kOffice2007Menu},
-        {Office2007Aqua, QStringLiteral("水绿色样式(&A)"), kOffice2007Menu},
+        {Office2007Blue, tr("蓝色样式(&B)"), kOffice2007Menu},
+        {Office2007Black, tr("黑色样式(&L)"), kOffice2007Menu},
+        {Office2007Silver, tr("银色样式(&S)"), kOffice2007Menu},
+        {Office2007Aqua, tr("水绿色样式(&A)"), kOffice2007Menu},
     };
     return entries;
 }

@@ -20,7 +20,7 @@ CDocumentTabs::CDocumentTabs(QMdiArea* area) : QObject(area), m_area(area), m_bu
     m_button->setArrowType(Qt::DownArrow);
     m_button->setAutoRaise(true);
     m_button->setPopupMode(QToolButton::InstantPopup);
-    m_button->setToolTip(QStringLiteral("打开的文档"));
+    m_button->setToolTip(tr("打开的文档"));
     auto* documentList = new QMenu(m_button);
     connect(documentList, &QMenu::aboutToShow, this, [this, documentList] {
         documentList->clear();

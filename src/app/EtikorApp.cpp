@@ -7,6 +7,7 @@
 #include "app/MessageBoxSink.h"
 #include "cli/ProgressLines.h"
 #include "core/MessageSink.h"
+#include "core/Translation.h"
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "labels/SheetPlanOptions.h"
@@ -17,6 +18,7 @@
 #include "settings/SheetLayout.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -41,15 +43,20 @@ bool CEtikorApp::InitInstance(const CCommandLineInfo& commandLine)
     // The main window names the program in its own title.
     QGuiApplication::setDesktopFileName(QStringLiteral("etikor"));
 
+    // The program speaks the user's language where it has a translation, Chinese otherwise.
+    const QString translated = Translation::Install();
+    const QLocale language = translated.isEmpty() ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(translated);
     // Qt's own dialogs (files, printing, message-box buttons) speak the
-    // program's language, whatever the system's.
+    // program's language, whatever the system's (Qt's own texts are English).
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
     // And whatever asks the default locale (sizes, dates, numbers in Qt's
-    // dialogs) answers in Chinese too.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // dialogs) answers in that language too.
+    QLocale::setDefault(language);
 
     // The profile: the store binds to the user's own on first use.
     (void)CSettingsAccessor::Store();
@@ -91,13 +98,14 @@ bool CEtikorApp::ProcessShellCommand()
         return false;
     case CCommandLineInfo::AppRegister:
         if (!CDesktopRegistration::Register(QCoreApplication::applicationFilePath())) {
-            std::fputs("Etikor: 无法写入桌面项。\n", stderr);
+            std::fprintf(stderr, "Etikor: %s\n",
+                         qUtf8Printable(QCoreApplication::translate("EtikorApp", "无法写入桌面项。")));
             m_exitCode = 1;
         }
         return false;
     case CCommandLineInfo::AppUnregister: {
         const bool done = CDesktopRegistration::Unregister(CProfileStore::UserProfilePath());
-        const QString& text = done ? CCommandLineInfo::kUnregisterDone : CCommandLineInfo::kUnregisterIncomplete;
+        const QString text = done ? CCommandLineInfo::UnregisterDone() : CCommandLineInfo::UnregisterIncomplete();
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         else
@@ -121,7 +129,7 @@ bool CEtikorApp::PrintFromCommandLine()
 {
     // The file first, as a user would be told about it before any printer.
     if (m_commandLine.m_strFileName.isEmpty()) {
-        Messages::Warning(QStringLiteral("没有指定要打印的文件。"));
+        Messages::Warning(QCoreApplication::translate("EtikorApp", "没有指定要打印的文件。"));
         return false;
     }
     CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
@@ -139,14 +147,15 @@ bool CEtikorApp::PrintFromCommandLine()
         // The driver and the port name Windows printer plumbing; the name alone picks a printer here.
         const QPrinterInfo named = QPrinterInfo::printerInfo(m_commandLine.m_strPrinterName);
         if (named.isNull()) {
-            Messages::Warning(QStringLiteral("找不到打印机“%1”。").arg(m_commandLine.m_strPrinterName));
+            Messages::Warning(
+                QCoreApplication::translate("EtikorApp", "找不到打印机“%1”。").arg(m_commandLine.m_strPrinterName));
             return false;
         }
         printer.setPrinterName(named.printerName());
     } else {
         const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
         if (standard.isNull()) {
-            Messages::Warning(QStringLiteral("没有默认打印机，无法打印。"));
+            Messages::Warning(QCoreApplication::translate("EtikorApp", "没有默认打印机，无法打印。"));
             return false;
         }
         printer.setPrinterName(standard.printerName());

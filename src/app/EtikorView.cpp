@@ -36,7 +36,7 @@ SheetScale ZoomedScale(const QWidget* viewport, double zoom)
 } // namespace
 
 CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
-    : QAbstractScrollArea(parent), m_document(document), m_contextMenu(new QMenu(QStringLiteral("编辑"), this))
+    : QAbstractScrollArea(parent), m_document(document), m_contextMenu(new QMenu(tr("编辑"), this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -46,8 +46,7 @@ CEtikorView::CEtikorView(CEtikorDoc* document, QWidget* parent)
     viewport()->setPalette(palette);
 
     // Nothing handles these yet: they are shown, disabled.
-    for (const QString& text :
-         {QStringLiteral("剪切(&T)\tCtrl+X"), QStringLiteral("复制(&C)\tCtrl+C"), QStringLiteral("粘贴(&P)\tCtrl+V")}) {
+    for (const QString& text : {tr("剪切(&T)\tCtrl+X"), tr("复制(&C)\tCtrl+C"), tr("粘贴(&P)\tCtrl+V")}) {
         QAction* action = m_contextMenu->addAction(text);
         action->setEnabled(false);
     }
@@ -266,10 +265,7 @@ void CEtikorView::GoToSheet(std::int64_t sheet)
     ScrollToY(sheet * SheetHeight());
 }
 
-QString CEtikorView::PageText() const
-{
-    return QStringLiteral("第 %1 / %2 页").arg(CurrentSheet() + 1).arg(SheetTotal());
-}
+QString CEtikorView::PageText() const { return tr("第 %1 / %2 页").arg(CurrentSheet() + 1).arg(SheetTotal()); }
 
 QString CEtikorView::ZoomText() const { return QStringLiteral("%1%").arg(std::lround(m_zoom * 100)); }
 
@@ -278,8 +274,7 @@ QString CEtikorView::HintText()
     const LabelRect rect = ReadLabelRect(LayoutKeys::kContextRect);
     if (rect.width > 0 && rect.height > 0)
         return {};
-    return QStringLiteral(
-        "标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
+    return tr("标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
 }
 
 void CEtikorView::SetCellOutlinesShown(bool shown) { s_cellOutlines = shown; }

@@ -14,13 +14,13 @@ int CImportProgress::s_showAfterMs = 400;
 
 CImportProgress::CImportProgress(QMainWindow* frame, CMainStatusBar* statusBar)
     : QObject(frame), m_frame(frame), m_statusBar(statusBar), m_bar(new QProgressBar(statusBar)),
-      m_cancel(new QPushButton(QStringLiteral("取消导入"), statusBar))
+      m_cancel(new QPushButton(tr("取消导入"), statusBar))
 {
     m_bar->setObjectName(QStringLiteral("importProgress"));
     m_bar->setRange(0, 1000);
     m_bar->setMaximumWidth(240);
     m_bar->setTextVisible(true);
-    m_bar->setFormat(QStringLiteral("正在导入 %p%"));
+    m_bar->setFormat(tr("正在导入 %p%"));
     m_cancel->setObjectName(QStringLiteral("cancelImport"));
     statusBar->addPermanentWidget(m_bar);
     statusBar->addPermanentWidget(m_cancel);

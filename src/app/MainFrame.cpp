@@ -170,7 +170,7 @@ void CMainFrame::OnFileNew() { m_documents->OpenNewDocument(); }
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, {kAllFilesFilter}, kLabelFileSuffix);
+    const QString path = UserDialogs::ChooseOpenFile(this, tr("打开"), {}, {tr("所有文件(*.*)")}, kLabelFileSuffix);
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -195,7 +195,8 @@ void CMainFrame::OnRecentFile(int index)
 
 void CMainFrame::OnImportLabels()
 {
-    const QString path = UserDialogs::ChooseOpenFile(this, kOpenCaption, {}, kImportFilters, kLabelFileSuffix);
+    const QString path = UserDialogs::ChooseOpenFile(
+        this, tr("打开"), {}, {tr("Etikor files(*.etk)"), tr("All files(*.*)")}, kLabelFileSuffix);
     if (path.isEmpty())
         return;
     CEtikorDoc* document = ActiveDocument();
@@ -238,10 +239,9 @@ void CMainFrame::OnStandardQuotes()
     // The choice holds for this run either way; the user must know when the
     // next start will not have it.
     if (!CQuoteStyle::Store(next))
-        UserDialogs::ShowMessage(
-            this, QMessageBox::Warning,
-            QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
-                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        UserDialogs::ShowMessage(this, QMessageBox::Warning,
+                                 tr("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                                     .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     m_menus->UpdateQuoteStyleMark();
 }
 

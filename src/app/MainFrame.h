@@ -37,12 +37,8 @@ class CMainFrame : public QMainWindow
 
 public:
     static inline const QString kTitle = QStringLiteral("Etikor");
-    static inline const QString kOpenCaption = QStringLiteral("打开");
-    static inline const QString kAllFilesFilter = QStringLiteral("所有文件(*.*)");
     // Added to a typed name without an extension that names no file.
     static inline const QString kLabelFileSuffix = QStringLiteral("etk");
-    static inline const QStringList kImportFilters = {QStringLiteral("Etikor files(*.etk)"),
-                                                      QStringLiteral("All files(*.*)")};
 
     // Reads the stored appearance; the window itself is built by OnCreate().
     explicit CMainFrame(CDocManager* documents, QWidget* parent = nullptr);

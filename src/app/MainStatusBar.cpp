@@ -12,7 +12,7 @@ constexpr int kLockKeyPollMs = 300;
 } // namespace
 
 CMainStatusBar::CMainStatusBar(QWidget* parent)
-    : QStatusBar(parent), m_prompt(new QLabel(kIdle, this)), m_page(new QLabel(this)), m_zoom(new QLabel(this)),
+    : QStatusBar(parent), m_prompt(new QLabel(tr("就绪"), this)), m_page(new QLabel(this)), m_zoom(new QLabel(this)),
       m_lockKeyTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("59393"));
@@ -55,7 +55,7 @@ void CMainStatusBar::ShowNotice(const QString& text)
 
 void CMainStatusBar::ClearNotice()
 {
-    m_prompt->setText(kIdle);
+    m_prompt->setText(tr("就绪"));
     m_prompt->setToolTip({});
 }
 

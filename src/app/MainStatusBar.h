@@ -14,7 +14,6 @@ class CMainStatusBar : public QStatusBar
     Q_OBJECT
 
 public:
-    static inline const QString kIdle = QStringLiteral("就绪");
     static inline const QString kCapsIndicator = QStringLiteral("CAP");
     static inline const QString kNumIndicator = QStringLiteral("NUM");
     static inline const QString kScrollIndicator = QStringLiteral("SCRL");

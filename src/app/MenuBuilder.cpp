@@ -30,7 +30,7 @@ CMenuBuilder::CMenuBuilder(CCommandTable& commands, CRecentFileList& recentFiles
 void CMenuBuilder::CreateRecentFileItems()
 {
     for (int i = 0; i < CRecentFileList::kMaxEntries; ++i) {
-        QAction* item = m_commands.Action(CommandId::FileMruFirst + i, CRecentFileList::kPlaceholder);
+        QAction* item = m_commands.Action(CommandId::FileMruFirst + i, CRecentFileList::Placeholder());
         connect(item, &QAction::triggered, this, [this, i] { Q_EMIT RecentFileChosen(i); });
         m_recentFileActions.append(item);
     }
@@ -52,7 +52,7 @@ void CMenuBuilder::CreateAppearanceItems()
 
 QToolBar* CMenuBuilder::CreateToolBar()
 {
-    m_toolBar = new QToolBar(kToolBarName, m_window);
+    m_toolBar = new QToolBar(tr("标准"), m_window);
     m_toolBar->setObjectName(QString::number(CommandId::ViewToolbar));
     m_toolBar->setIconSize(QSize(16, 16));
     QList<const CommandRow*> buttons;
@@ -234,7 +234,7 @@ void CMenuBuilder::UpdateRecentFileItems()
             item->setEnabled(true);
         } else {
             // The first item stands in, greyed, for an empty list.
-            item->setText(CRecentFileList::kPlaceholder);
+            item->setText(CRecentFileList::Placeholder());
             item->setVisible(i == 0);
             item->setEnabled(false);
         }

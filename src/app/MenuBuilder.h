@@ -24,8 +24,6 @@ class CMenuBuilder : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString kToolBarName = QStringLiteral("标准");
-
     CMenuBuilder(CCommandTable& commands, CRecentFileList& recentFiles, CAppearance& appearance, QMainWindow* window);
 
     // Named by the first text given, so made before the menus.

@@ -1,6 +1,7 @@
 #include "cli/ProgressLines.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 namespace {
@@ -16,7 +17,8 @@ void CProgressLines::Show(std::int64_t done, std::int64_t total, qint64 elapsedM
     if (done < total ? elapsedMs < kSilentMs || (shown && elapsedMs - m_lastShown < kBetweenLinesMs) : !shown)
         return;
     m_lastShown = elapsedMs;
-    const QByteArray line = QStringLiteral("已完成 %1/%2 页\n").arg(done).arg(total).toUtf8();
+    const QByteArray line =
+        QCoreApplication::translate("ProgressLines", "已完成 %1/%2 页\n").arg(done).arg(total).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), m_out);
     std::fflush(m_out);
 }

@@ -15,6 +15,7 @@
 #include "settings/SheetLayout.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 namespace {
 
@@ -31,7 +32,8 @@ int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const CCommandLi
               const std::optional<CSheetFilePattern>& pattern)
 {
     if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
-        Messages::Notice(QStringLiteral("按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
+        Messages::Notice(
+            QCoreApplication::translate("ScriptCommands", "按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
     if (const QString refusal = StartBeyondSheet(request.m_plan, doc.m_nPerPage); !refusal.isEmpty()) {
         Messages::Warning(refusal);
         return kExitFailed;
@@ -78,7 +80,7 @@ private:
 int WriteOut(COutput& output)
 {
     if (!output.Flush()) {
-        Messages::Warning(QStringLiteral("写入标准输出失败。"));
+        Messages::Warning(QCoreApplication::translate("ScriptCommands", "写入标准输出失败。"));
         return kExitFailed;
     }
     return kExitOk;

@@ -1,5 +1,7 @@
 #include "cli/SheetFilePattern.h"
 
+#include <QCoreApplication>
+
 std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern, QString* error)
 {
     CSheetFilePattern result;
@@ -20,8 +22,12 @@ std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern
         } else {
             if (error) {
                 *error = next.isNull()
-                    ? QStringLiteral("文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。").arg(pattern)
-                    : QStringLiteral("文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
+                    ? QCoreApplication::translate("SheetFilePattern",
+                                                  "文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。")
+                          .arg(pattern)
+                    : QCoreApplication::translate(
+                          "SheetFilePattern",
+                          "文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。")
                           .arg(pattern, QString(next));
             }
             return std::nullopt;
@@ -30,7 +36,8 @@ std::optional<CSheetFilePattern> CSheetFilePattern::Parse(const QString& pattern
     }
     if (numbers != 1) {
         if (error)
-            *error = QStringLiteral("文件名模式“%1”中必须恰好有一个 %d（页码），现在有 %2 个。")
+            *error = QCoreApplication::translate("SheetFilePattern",
+                                                 "文件名模式“%1”中必须恰好有一个 %d（页码），现在有 %2 个。")
                          .arg(pattern, QString::number(numbers));
         return std::nullopt;
     }

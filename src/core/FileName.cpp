@@ -1,5 +1,6 @@
 #include "core/FileName.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
 
@@ -136,8 +137,10 @@ bool LostInDecoding(const QString& name)
 
 QString LostInDecodingMessage(const QString& name)
 {
-    return QStringLiteral("文件名“%1”中有无法表示的字符（名字不是 UTF-8 编码），文件对话框无法把它交给程序。"
-                          "请把文件拖到窗口上、在命令行中给出它，或者把它改名。")
+    return QCoreApplication::translate(
+               "FileName",
+               "文件名“%1”中有无法表示的字符（名字不是 UTF-8 编码），文件对话框无法把它交给程序。"
+               "请把文件拖到窗口上、在命令行中给出它，或者把它改名。")
         .arg(QDir::toNativeSeparators(name));
 }
 

@@ -14,7 +14,7 @@ static void InitResources() { Q_INIT_RESOURCE(etikor); }
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     InitResources();
-    setWindowTitle(QStringLiteral("关于 Etikor"));
+    setWindowTitle(tr("关于 Etikor"));
     setModal(true);
     setFont(CDialogUnits::DialogFont(9));
     const CDialogUnits units(font());
@@ -26,12 +26,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setGeometry(iconRect);
     icon->setPixmap(QIcon(QStringLiteral(":/etikor/etikor.xpm")).pixmap(iconRect.size()));
 
-    auto* name = new QLabel(QStringLiteral("Etikor，版本 %1").arg(QStringLiteral(ETIKOR_VERSION)), this);
+    auto* name = new QLabel(tr("Etikor，版本 %1").arg(QStringLiteral(ETIKOR_VERSION)), this);
     name->setObjectName(QStringLiteral("name"));
     name->setGeometry(units.Rect(42, 14, 114, 8));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(ControlId::Name(ControlId::kOk));
     ok->setGeometry(units.Rect(113, 41, 50, 14));
     ok->setDefault(true);

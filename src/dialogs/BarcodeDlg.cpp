@@ -1,5 +1,6 @@
 #include "dialogs/BarcodeDlg.h"
 
+#include "core/Translation.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/SettingDlg.h"
@@ -43,7 +44,7 @@ Enum Chosen(const QComboBox* combo)
 CBarcodeDlg::CBarcodeDlg(std::function<QWidget*()> activeView, QWidget* parent)
     : QDialog(parent), m_activeView(std::move(activeView))
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(Translation::Of("CBarcodeDlg", kTitle));
     setFont(CDialogUnits::DialogFont(8));
     CreateControls();
     m_barcode = LoadBarcodeSettings();
@@ -62,8 +63,8 @@ void CBarcodeDlg::CreateControls()
         box->setFocusPolicy(Qt::NoFocus);
         box->setGeometry(du.Rect(x, y, cx, cy));
     };
-    group(QStringLiteral("条码位置（毫米）"), 7, 7, 248, 38);
-    group(QStringLiteral("条码内容"), 7, 51, 248, 92);
+    group(tr("条码位置（毫米）"), 7, 7, 248, 38);
+    group(tr("条码内容"), 7, 51, 248, 92);
 
     const auto label = [&](const QString& text, int x, int y, int cx, int cy) {
         auto* item = new QLabel(text, this);
@@ -87,57 +88,57 @@ void CBarcodeDlg::CreateControls()
         return item;
     };
 
-    label(QStringLiteral("左"), 15, 24, 9, 8);
+    label(tr("左"), 15, 24, 9, 8);
     m_rectEdits[0] = named(new QLineEdit(this), kX, 26, 21, 40, 14);
-    label(QStringLiteral("上"), 74, 24, 9, 8);
+    label(tr("上"), 74, 24, 9, 8);
     m_rectEdits[1] = named(new QLineEdit(this), kY, 85, 21, 40, 14);
-    label(QStringLiteral("宽"), 133, 24, 9, 8);
+    label(tr("宽"), 133, 24, 9, 8);
     m_rectEdits[2] = named(new QLineEdit(this), kWidth, 144, 21, 40, 14);
-    label(QStringLiteral("高"), 192, 24, 9, 8);
+    label(tr("高"), 192, 24, 9, 8);
     m_rectEdits[3] = named(new QLineEdit(this), kHeight, 203, 21, 40, 14);
 
-    label(QStringLiteral("种类"), 15, 67, 48, 8);
+    label(tr("种类"), 15, 67, 48, 8);
     m_type = combo(kType, 65,
                    {
-                       {QStringLiteral("无"), int(BarcodeType::None)},
+                       {tr("无"), int(BarcodeType::None)},
                        {QStringLiteral("Code 128"), int(BarcodeType::Code128)},
                        {QStringLiteral("EAN-13"), int(BarcodeType::Ean13)},
                        {QStringLiteral("EAN-8"), int(BarcodeType::Ean8)},
                        {QStringLiteral("UPC-A"), int(BarcodeType::UpcA)},
-                       {QStringLiteral("QR 码"), int(BarcodeType::Qr)},
+                       {tr("QR 码"), int(BarcodeType::Qr)},
                        {QStringLiteral("Data Matrix"), int(BarcodeType::DataMatrix)},
                    });
-    label(QStringLiteral("内容来源"), 15, 85, 48, 8);
+    label(tr("内容来源"), 15, 85, 48, 8);
     m_source = combo(kSource, 83,
                      {
-                         {QStringLiteral("整个标签"), int(BarcodeSource::Label)},
-                         {QStringLiteral("第一行"), int(BarcodeSource::First)},
-                         {QStringLiteral("最后一行"), int(BarcodeSource::Last)},
+                         {tr("整个标签"), int(BarcodeSource::Label)},
+                         {tr("第一行"), int(BarcodeSource::First)},
+                         {tr("最后一行"), int(BarcodeSource::Last)},
                      });
-    label(QStringLiteral("QR 纠错级别"), 15, 103, 48, 8);
+    label(tr("QR 纠错级别"), 15, 103, 48, 8);
     m_level = combo(kLevel, 101,
                     {
-                        {QStringLiteral("L（7%）"), int(BarcodeLevel::L)},
-                        {QStringLiteral("M（15%）"), int(BarcodeLevel::M)},
-                        {QStringLiteral("Q（25%）"), int(BarcodeLevel::Q)},
-                        {QStringLiteral("H（30%）"), int(BarcodeLevel::H)},
+                        {tr("L（7%）"), int(BarcodeLevel::L)},
+                        {tr("M（15%）"), int(BarcodeLevel::M)},
+                        {tr("Q（25%）"), int(BarcodeLevel::Q)},
+                        {tr("H（30%）"), int(BarcodeLevel::H)},
                     });
-    m_humanText = named(new QCheckBox(QStringLiteral("显示条码下方的数字"), this), kHumanText, 15, 121, 150, 10);
+    m_humanText = named(new QCheckBox(tr("显示条码下方的数字"), this), kHumanText, 15, 121, 150, 10);
 
     // The rule is told before the first paint: the status bar names the
     // labels left without a barcode only afterwards.
-    QLabel* note = label(QStringLiteral("标签内容无法用所选种类表示（例如 EAN 中有字母），或条码在此位置放不下时，"
-                                        "该标签不印条码。宽=0 时不显示条码。"),
+    QLabel* note = label(tr("标签内容无法用所选种类表示（例如 EAN 中有字母），或条码在此位置放不下时，"
+                            "该标签不印条码。宽=0 时不显示条码。"),
                          7, 149, 248, 24);
     note->setWordWrap(true);
     QPalette grey = note->palette();
     grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
     note->setPalette(grey);
 
-    auto* ok = named(new QPushButton(QStringLiteral("确定"), this), ControlId::kOk, 47, 178, 50, 14);
+    auto* ok = named(new QPushButton(tr("确定"), this), ControlId::kOk, 47, 178, 50, 14);
     ok->setDefault(true);
-    auto* apply = named(new QPushButton(QStringLiteral("应用"), this), kApply, 106, 178, 50, 14);
-    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), ControlId::kCancel, 165, 178, 50, 14);
+    auto* apply = named(new QPushButton(tr("应用"), this), kApply, 106, 178, 50, 14);
+    auto* cancel = named(new QPushButton(tr("取消"), this), ControlId::kCancel, 165, 178, 50, 14);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, &CBarcodeDlg::EnableForType);
     connect(ok, &QPushButton::clicked, this, &CBarcodeDlg::OnOK);
@@ -174,7 +175,7 @@ bool CBarcodeDlg::UpdateData(bool take)
         const std::optional<double> value = NumberText::Read(edit->text());
         if (!value) {
             UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
-                                     CSettingDlg::kNumberRefusal);
+                                     Translation::Of("CSettingDlg", CSettingDlg::kNumberRefusal));
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return false;

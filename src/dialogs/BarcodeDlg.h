@@ -22,7 +22,7 @@ class CBarcodeDlg : public QDialog
     Q_OBJECT
 
 public:
-    static inline const QString kTitle = QStringLiteral("条码设置");
+    static inline const QString kTitle = QStringLiteral(QT_TRANSLATE_NOOP("CBarcodeDlg", "条码设置"));
 
     // activeView gives the view to repaint after a save; it may be empty or
     // return nullptr when no view is open.

@@ -1,6 +1,7 @@
 #include "dialogs/CalibrationDlg.h"
 
 #include "core/MessageSink.h"
+#include "core/Translation.h"
 #include "dialogs/ControlIds.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -35,34 +36,34 @@ QDoubleSpinBox* NumberBox(int id, double min, double max, double step, const QSt
 CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& current, QWidget* parent)
     : QDialog(parent), m_printer(new QComboBox(this)),
       m_offsetX(NumberBox(CalibrationControl::kOffsetX, -PrinterCalibration::kMaxOffsetMm,
-                          PrinterCalibration::kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+                          PrinterCalibration::kMaxOffsetMm, 0.1, tr(" 毫米"), this)),
       m_offsetY(NumberBox(CalibrationControl::kOffsetY, -PrinterCalibration::kMaxOffsetMm,
-                          PrinterCalibration::kMaxOffsetMm, 0.1, QStringLiteral(" 毫米"), this)),
+                          PrinterCalibration::kMaxOffsetMm, 0.1, tr(" 毫米"), this)),
       m_scaleX(NumberBox(CalibrationControl::kScaleX, PrinterCalibration::kMinScalePercent,
                          PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
       m_scaleY(NumberBox(CalibrationControl::kScaleY, PrinterCalibration::kMinScalePercent,
                          PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(Translation::Of("CCalibrationDlg", kTitle));
     m_printer->setObjectName(ControlId::Name(CalibrationControl::kPrinter));
     m_printer->addItems(printers);
     m_printer->setCurrentIndex(std::max(0, int(printers.indexOf(current))));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("打印机"), m_printer);
-    form->addRow(QStringLiteral("水平偏移"), m_offsetX);
-    form->addRow(QStringLiteral("垂直偏移"), m_offsetY);
-    form->addRow(QStringLiteral("水平比例"), m_scaleX);
-    form->addRow(QStringLiteral("垂直比例"), m_scaleY);
+    form->addRow(tr("打印机"), m_printer);
+    form->addRow(tr("水平偏移"), m_offsetX);
+    form->addRow(tr("垂直偏移"), m_offsetY);
+    form->addRow(tr("水平比例"), m_scaleX);
+    form->addRow(tr("垂直比例"), m_scaleY);
 
-    auto* hint = new QLabel(QStringLiteral("打印校准页，用尺子量出十字的位置和间距，按页上的说明填入修正值。"
-                                           "偏移向右、向下为正。只用于打印和打印预览；导出的 PDF 和 PNG 不受影响。"),
+    auto* hint = new QLabel(tr("打印校准页，用尺子量出十字的位置和间距，按页上的说明填入修正值。"
+                               "偏移向右、向下为正。只用于打印和打印预览；导出的 PDF 和 PNG 不受影响。"),
                             this);
     hint->setWordWrap(true);
 
-    auto* printPage = new QPushButton(QStringLiteral("打印校准页"), this);
+    auto* printPage = new QPushButton(tr("打印校准页"), this);
     printPage->setObjectName(ControlId::Name(CalibrationControl::kPrintPage));
-    auto* previewPage = new QPushButton(QStringLiteral("预览校准页"), this);
+    auto* previewPage = new QPushButton(tr("预览校准页"), this);
     previewPage->setObjectName(ControlId::Name(CalibrationControl::kPreviewPage));
     auto* pageButtons = new QHBoxLayout;
     pageButtons->addWidget(printPage);
@@ -70,9 +71,9 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
     pageButtons->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(ControlId::Name(ControlId::kOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(ControlId::Name(ControlId::kCancel));
 
     auto* layout = new QVBoxLayout(this);
@@ -86,7 +87,7 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
                                                             previewPage, buttons->button(QDialogButtonBox::Ok)})
         control->setEnabled(havePrinter);
     if (!havePrinter)
-        m_printer->setPlaceholderText(QStringLiteral("（没有可用的打印机）"));
+        m_printer->setPlaceholderText(tr("（没有可用的打印机）"));
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, &CCalibrationDlg::ShowStored);
     connect(printPage, &QPushButton::clicked, this,
@@ -122,7 +123,7 @@ void CCalibrationDlg::ShowStored()
 void CCalibrationDlg::accept()
 {
     if (!PrinterName().isEmpty() && !SavePrinterCalibration(PrinterName(), Calibration()))
-        Messages::Warning(QStringLiteral("无法把校准值保存到“%1”。新的值在本次运行中有效，但下次启动时不会保留。")
+        Messages::Warning(tr("无法把校准值保存到“%1”。新的值在本次运行中有效，但下次启动时不会保留。")
                               .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     QDialog::accept();
 }

@@ -18,7 +18,7 @@ class CCalibrationDlg : public QDialog
     Q_OBJECT
 
 public:
-    static inline const QString kTitle = QStringLiteral("打印机校准");
+    static inline const QString kTitle = QStringLiteral(QT_TRANSLATE_NOOP("CCalibrationDlg", "打印机校准"));
 
     CCalibrationDlg(const QStringList& printers, const QString& current, QWidget* parent = nullptr);
 

@@ -17,15 +17,15 @@
 CCustomizeDlg::CCustomizeDlg(QMainWindow* frame, QWidget* parent) : QDialog(parent), m_frame(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("自定义"));
+    setWindowTitle(tr("自定义"));
     setFont(CDialogUnits::DialogFont(9));
 
-    auto* group = new QGroupBox(QStringLiteral("工具栏"), this);
+    auto* group = new QGroupBox(tr("工具栏"), this);
     group->setLayout(new QVBoxLayout);
 
-    auto* reset = new QPushButton(QStringLiteral("全部重置"), this);
+    auto* reset = new QPushButton(tr("全部重置"), this);
     reset->setObjectName(QStringLiteral("reset"));
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(QStringLiteral("close"));
     close->setDefault(true);
 
@@ -43,7 +43,7 @@ CCustomizeDlg::CCustomizeDlg(QMainWindow* frame, QWidget* parent) : QDialog(pare
             AddBar(bar, bar->windowTitle());
         // statusBar() would make one for a frame without: look it up instead.
         if (auto* status = m_frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-            AddBar(status, QStringLiteral("状态栏"));
+            AddBar(status, tr("状态栏"));
     }
     for (const Bar& bar : m_bars)
         group->layout()->addWidget(bar.box);

@@ -1,12 +1,14 @@
 #include "dialogs/HelpDlg.h"
 
+#include "core/Translation.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-const QString CHelpDlg::kInstructions = QStringLiteral(
+const QString CHelpDlg::kInstructions = QStringLiteral(QT_TRANSLATE_NOOP(
+    "CHelpDlg",
     "第一步，创建标签文件\r\n"
     "标签文件中的每个标签用一个英文的逗号隔开，每行的个数不限。\r\n"
     "由于标签文件是用于计数的基础，就算不打印也必须要存在。如下所示：\r\n"
@@ -40,17 +42,17 @@ const QString CHelpDlg::kInstructions = QStringLiteral(
     "标签印偏或大小不对时，用文件->打印机校准修正。\r\n"
     "\r\n"
     "条码\r\n"
-    "设置->条码设置：条码的种类、位置，以及用整个标签、第一行还是最后一行生成条码。\r\n");
+    "设置->条码设置：条码的种类、位置，以及用整个标签、第一行还是最后一行生成条码。\r\n"));
 
 CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("使用说明"));
+    setWindowTitle(tr("使用说明"));
     setModal(false);
     setFont(CDialogUnits::DialogFont(8));
     const CDialogUnits units(font());
     setFixedSize(units.Size(417, 382));
 
-    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton = new QPushButton(tr("确定"), this);
     m_okButton->setObjectName(ControlId::Name(ControlId::kOk));
     m_okButton->setGeometry(units.Rect(165, 361, 50, 14));
     m_okButton->setDefault(true);
@@ -67,7 +69,7 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
     m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The editor keeps lines apart itself; CR LF would show the CR.
-    QString shown = kInstructions;
+    QString shown = Translation::Of("CHelpDlg", kInstructions);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_textEdit->setPlainText(shown);
 

@@ -1,5 +1,6 @@
 #include "dialogs/SettingDlg.h"
 
+#include "core/Translation.h"
 #include "dialogs/ColorShow.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
@@ -24,7 +25,7 @@
 CSettingDlg::CSettingDlg(std::function<QWidget*()> activeView, QWidget* parent)
     : QDialog(parent), m_activeView(std::move(activeView))
 {
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     setFont(CDialogUnits::DialogFont(8));
     CreateControls();
     LoadRecord(LoadLayoutSettings());
@@ -45,8 +46,8 @@ void CSettingDlg::CreateControls()
         box->setFocusPolicy(Qt::NoFocus);
         box->setGeometry(du.Rect(x, y, cx, cy));
     };
-    group(QStringLiteral("纸张尺寸（毫米）及字体"), 7, 7, 335, 117);
-    group(QStringLiteral("标签内容（毫米）"), 7, 132, 334, 175);
+    group(tr("纸张尺寸（毫米）及字体"), 7, 7, 335, 117);
+    group(tr("标签内容（毫米）"), 7, 132, 334, 175);
 
     const auto label = [&](const QString& text, int x, int y, int cx, int cy) {
         auto* item = new QLabel(text, this);
@@ -67,33 +68,33 @@ void CSettingDlg::CreateControls()
         return item;
     };
 
-    label(QStringLiteral("纸张宽"), 51, 20, 25, 8);
+    label(tr("纸张宽"), 51, 20, 25, 8);
     QLineEdit* pageCx = edit(kPageWidth, 83, 18);
-    label(QStringLiteral("纸张高"), 51, 35, 25, 8);
+    label(tr("纸张高"), 51, 35, 25, 8);
     QLineEdit* pageCy = edit(kPageHeight, 83, 33);
-    label(QStringLiteral("纸张水平偏移距离"), 166, 20, 65, 8);
+    label(tr("纸张水平偏移距离"), 166, 20, 65, 8);
     QLineEdit* offx = edit(kOffsetX, 237, 18);
-    label(QStringLiteral("纸张垂直偏移距离"), 166, 35, 65, 8);
+    label(tr("纸张垂直偏移距离"), 166, 35, 65, 8);
     QLineEdit* offy = edit(kOffsetY, 237, 33);
 
-    QPushButton* fontButton = button(kFontButton, QStringLiteral("字体"), 15, 56, 50, 14);
+    QPushButton* fontButton = button(kFontButton, tr("字体"), 15, 56, 50, 14);
     m_fontNameEdit = edit(kFontName, 70, 56, 109, 14);
     m_fontNameEdit->setReadOnly(true);
-    QPushButton* colorButton = button(kColorButton, QStringLiteral("颜色"), 198, 56, 50, 14);
+    QPushButton* colorButton = button(kColorButton, tr("颜色"), 198, 56, 50, 14);
     m_colorShow = new CColorShow(this);
     m_colorShow->setObjectName(ControlId::Name(kColorSwatch));
     m_colorShow->setGeometry(du.Rect(255, 53, 20, 20));
 
-    label(QStringLiteral("标签宽"), 17, 85, 25, 8);
+    label(tr("标签宽"), 17, 85, 25, 8);
     QLineEdit* idCx = edit(kLabelWidth, 49, 83);
-    label(QStringLiteral("标签高"), 18, 101, 25, 8);
+    label(tr("标签高"), 18, 101, 25, 8);
     QLineEdit* idCy = edit(kLabelHeight, 49, 99);
-    label(QStringLiteral("标签水平间隔距离"), 115, 85, 65, 8);
+    label(tr("标签水平间隔距离"), 115, 85, 65, 8);
     QLineEdit* idOffCx = edit(kLabelGapX, 187, 83);
-    label(QStringLiteral("标签垂直间隔距离"), 115, 101, 65, 8);
+    label(tr("标签垂直间隔距离"), 115, 101, 65, 8);
     QLineEdit* idOffCy = edit(kLabelGapY, 187, 99);
 
-    label(QStringLiteral("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
+    label(tr("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
     QLineEdit* image = edit(kImagePath, 24, 164, 223, 14);
     QPushButton* browse = button(kBrowse, QStringLiteral("..."), 250, 164, 22, 14);
 
@@ -101,24 +102,24 @@ void CSettingDlg::CreateControls()
     const auto rectRow = [&](int firstId, int labelY, int editY) {
         label(QStringLiteral("x"), 24, labelY, 8, 8);
         label(QStringLiteral("y"), 80, labelY, 8, 8);
-        label(QStringLiteral("宽"), 135, labelY, 9, 8);
-        label(QStringLiteral("高"), 194, labelY, 9, 8);
+        label(tr("宽"), 135, labelY, 9, 8);
+        label(tr("高"), 194, labelY, 9, 8);
         return std::array<QLineEdit*, 4>{edit(firstId, 28, editY), edit(firstId + 1, 86, editY),
                                          edit(firstId + 2, 146, editY), edit(firstId + 3, 205, editY)};
     };
     const auto imageRect = rectRow(kImageX, 184, 181);
 
-    label(QStringLiteral("标题（宽=0，不显示）"), 7, 204, 82, 8);
+    label(tr("标题（宽=0，不显示）"), 7, 204, 82, 8);
     QLineEdit* title = edit(kTitle, 24, 220, 223, 14);
     const auto titleRect = rectRow(kTitleX, 239, 236);
 
-    label(QStringLiteral("标签内容位置（宽=0，不显示）"), 7, 269, 114, 8);
+    label(tr("标签内容位置（宽=0，不显示）"), 7, 269, 114, 8);
     const auto contextRect = rectRow(kContextX, 287, 284);
 
-    QPushButton* ok = button(ControlId::kOk, QStringLiteral("确定"), 81, 322, 50, 14);
+    QPushButton* ok = button(ControlId::kOk, tr("确定"), 81, 322, 50, 14);
     ok->setDefault(true);
-    QPushButton* apply = button(kApply, QStringLiteral("应用"), 148, 322, 50, 14);
-    QPushButton* cancel = button(ControlId::kCancel, QStringLiteral("取消"), 213, 322, 50, 14);
+    QPushButton* apply = button(kApply, tr("应用"), 148, 322, 50, 14);
+    QPushButton* cancel = button(ControlId::kCancel, tr("取消"), 213, 322, 50, 14);
 
     const std::vector<QWidget*> tabOrder = {
         ok,           cancel,       offx,           idCx,           offy,           idCy,           idOffCx,
@@ -211,7 +212,8 @@ bool CSettingDlg::UpdateData(bool take)
         }
         const std::optional<double> value = NumberText::Read(edit->text());
         if (!value) {
-            UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(), kNumberRefusal);
+            UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                                     Translation::Of("CSettingDlg", kNumberRefusal));
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return false;
@@ -233,13 +235,13 @@ QString CSettingDlg::FontDescription() const
 {
     QString face = m_logfont.FaceName();
     if (face.isEmpty())
-        face = QStringLiteral("默认字体");
+        face = tr("默认字体");
     if (m_logfont.lfHeight == 0)
         return face;
     // The size the labels really get: a cell height or an absurd value
     // comes out as the character height the font is made with.
     const int pixels = FontFromLogFont(m_logfont, 96).pixelSize();
-    return QStringLiteral("%1, %2 像素").arg(face).arg(pixels);
+    return tr("%1, %2 像素").arg(face).arg(pixels);
 }
 
 QColor CSettingDlg::FontColor() const { return ColorFromColorRef(m_fontColor); }
@@ -272,7 +274,7 @@ void CSettingDlg::RepaintView(const std::function<QWidget*()>& activeView)
 void CSettingDlg::WarnNotSaved(QWidget* parent)
 {
     UserDialogs::ShowMessage(parent, QMessageBox::Warning, QCoreApplication::applicationName(),
-                             QStringLiteral("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
+                             tr("无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。")
                                  .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
 }
 
@@ -314,7 +316,7 @@ void CSettingDlg::OnBrowse()
     // refills every box, so whatever else was typed is taken first.
     if (!UpdateData(true))
         return;
-    const QString path = UserDialogs::ChooseOpenFile(this, QStringLiteral("打开"), m_strIDImg, kImageFilters);
+    const QString path = UserDialogs::ChooseOpenFile(this, tr("打开"), m_strIDImg, kImageFilters);
     if (path.isEmpty())
         return;
     m_strIDImg = path;

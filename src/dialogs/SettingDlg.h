@@ -27,7 +27,7 @@ class CSettingDlg : public QDialog
     Q_OBJECT
 
 public:
-    static inline const QString kNumberRefusal = QStringLiteral("请输入一个数字。");
+    static inline const QString kNumberRefusal = QStringLiteral(QT_TRANSLATE_NOOP("CSettingDlg", "请输入一个数字。"));
 
     // What the settings dialogs share: telling the user the profile did not
     // take a save (the settings hold for this run only), and repainting the

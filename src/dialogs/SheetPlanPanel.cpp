@@ -1,4 +1,5 @@
 #include "dialogs/SheetPlanPanel.h"
+#include "core/Translation.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,17 +15,17 @@ CSheetPlanPanel::CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& p
     const int cells = int(std::clamp<std::uint32_t>(cellsPerSheet, 1, INT_MAX));
     m_start->setRange(1, cells);
     m_start->setValue(int(std::clamp<std::int64_t>(plan.start, 1, cells)));
-    m_start->setToolTip(QStringLiteral("第一张纸前面的 N−1 个标签位置留空，用于已经用过一部分的标签纸"));
+    m_start->setToolTip(tr("第一张纸前面的 N−1 个标签位置留空，用于已经用过一部分的标签纸"));
     m_copies->setRange(1, SheetPlan::kMaxCopies);
     m_copies->setValue(std::clamp(plan.copies, 1, SheetPlan::kMaxCopies));
-    m_copies->setToolTip(QStringLiteral("每个标签连续印几份"));
+    m_copies->setToolTip(tr("每个标签连续印几份"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(new QLabel(kStartText, this));
+    layout->addWidget(new QLabel(Translation::Of("CSheetPlanPanel", kStartText), this));
     layout->addWidget(m_start);
     layout->addSpacing(12);
-    layout->addWidget(new QLabel(kCopiesText, this));
+    layout->addWidget(new QLabel(Translation::Of("CSheetPlanPanel", kCopiesText), this));
     layout->addWidget(m_copies);
     layout->addStretch();
 

@@ -17,8 +17,8 @@ class CSheetPlanPanel : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString kStartText = QStringLiteral("从第 N 个标签开始");
-    static inline const QString kCopiesText = QStringLiteral("每个标签份数");
+    static inline const QString kStartText = QStringLiteral(QT_TRANSLATE_NOOP("CSheetPlanPanel", "从第 N 个标签开始"));
+    static inline const QString kCopiesText = QStringLiteral(QT_TRANSLATE_NOOP("CSheetPlanPanel", "每个标签份数"));
 
     CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& plan, QWidget* parent = nullptr);
 

@@ -12,19 +12,19 @@
 
 CWindowsDlg::CWindowsDlg(QMdiArea* area, QWidget* parent) : QDialog(parent), m_area(area)
 {
-    setWindowTitle(QStringLiteral("窗口"));
+    setWindowTitle(tr("窗口"));
     setFont(CDialogUnits::DialogFont(9));
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("windowList"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    m_activate = new QPushButton(QStringLiteral("激活(&A)"), this);
+    m_activate = new QPushButton(tr("激活(&A)"), this);
     m_activate->setObjectName(QStringLiteral("activate"));
     m_activate->setDefault(true);
-    m_closeWindows = new QPushButton(QStringLiteral("关闭窗口(&C)"), this);
+    m_closeWindows = new QPushButton(tr("关闭窗口(&C)"), this);
     m_closeWindows->setObjectName(QStringLiteral("closeWindows"));
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("ok"));
 
     auto* buttons = new QVBoxLayout;

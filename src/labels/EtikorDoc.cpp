@@ -1,5 +1,7 @@
 #include "labels/EtikorDoc.h"
 
+#include <QCoreApplication>
+
 #include "core/FileName.h"
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
@@ -21,13 +23,14 @@
 
 namespace {
 
-const QString kOutOfMemory = QStringLiteral("内存不足！");
+QString OutOfMemory() { return QCoreApplication::translate("EtikorDoc", "内存不足！"); }
 
 // The file and why it could not be read, so a window or a script's log
 // tells which of several files it was.
 QString OpenFailedMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("打开文件失败！“%1”：%2").arg(CEtikorDoc::DisplayName(path), reason);
+    return QCoreApplication::translate("EtikorDoc", "打开文件失败！“%1”：%2")
+        .arg(CEtikorDoc::DisplayName(path), reason);
 }
 
 } // namespace
@@ -82,8 +85,9 @@ CImportResult CEtikorDoc::OnOpenDocument(const QString& path)
 
 QString CEtikorDoc::DisplayName(const QString& path)
 {
-    return path == CLabelSource::kStandardInput && CLabelSource::StreamsAllowed() ? QStringLiteral("标准输入")
-                                                                                  : FileName::Display(path);
+    return path == CLabelSource::kStandardInput && CLabelSource::StreamsAllowed()
+        ? QCoreApplication::translate("EtikorDoc", "标准输入")
+        : FileName::Display(path);
 }
 
 CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
@@ -122,7 +126,7 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
     case CImportResult::Status::OutOfMemory:
         m_labels.Truncate(before);
         result.labelsAdded = 0;
-        Messages::Warning(kOutOfMemory);
+        Messages::Warning(OutOfMemory());
         return result;
     case CImportResult::Status::ReadError:
         // The labels read so far stay, and show: the grid follows them.
@@ -131,8 +135,9 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
         Q_EMIT LabelsChanged();
         return result;
     case CImportResult::Status::Cancelled:
-        Messages::Notice(
-            QStringLiteral("已取消导入“%1”，保留已读取的 %2 个标签。").arg(DisplayName(path)).arg(result.labelsAdded));
+        Messages::Notice(QCoreApplication::translate("EtikorDoc", "已取消导入“%1”，保留已读取的 %2 个标签。")
+                             .arg(DisplayName(path))
+                             .arg(result.labelsAdded));
         RecomputePageGrid();
         Q_EMIT LabelsChanged();
         return result;
@@ -142,19 +147,21 @@ CImportResult CEtikorDoc::ImportLabelFile(const QString& path)
 
     RecomputePageGrid();
     if (result.abandonedFields > 0) {
-        Messages::Notice(QStringLiteral("“%1”中有 %2 个字段超过 1 MiB 或引号未闭合，未能导入；第一个始于第 %3 行。")
+        Messages::Notice(QCoreApplication::translate(
+                             "EtikorDoc", "“%1”中有 %2 个字段超过 1 MiB 或引号未闭合，未能导入；第一个始于第 %3 行。")
                              .arg(DisplayName(path))
                              .arg(result.abandonedFields)
                              .arg(result.firstAbandonedLine));
     }
     if (result.doubledQuoteFields > 0) {
         // Most likely a spreadsheet's CSV, whose "" inside quotes means one quote.
-        Messages::Notice(
-            QStringLiteral("“%1”中有 %2 个标签含有引号中的两个连续引号（\"\"），已按标签文件规则读取（去掉引号）。"
-                           "若文件来自电子表格，请选择“设置 > 按电子表格规则读取引号”"
-                           "（命令行用 --quotes standard）后重新导入。")
-                .arg(DisplayName(path))
-                .arg(result.doubledQuoteFields));
+        Messages::Notice(QCoreApplication::translate(
+                             "EtikorDoc",
+                             "“%1”中有 %2 个标签含有引号中的两个连续引号（\"\"），已按标签文件规则读取（去掉引号）。"
+                             "若文件来自电子表格，请选择“设置 > 按电子表格规则读取引号”"
+                             "（命令行用 --quotes standard）后重新导入。")
+                             .arg(DisplayName(path))
+                             .arg(result.doubledQuoteFields));
     }
     Q_EMIT LabelsChanged();
     return result;
@@ -167,7 +174,7 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     file.SetQuoteStyle(CQuoteStyle::Current());
     if (!file.OpenDescriptor(source.Duplicate(), path, source.Skip())) {
         result.status = CImportResult::Status::OpenFailed;
-        result.errorText = QStringLiteral("无法读取。");
+        result.errorText = QCoreApplication::translate("EtikorDoc", "无法读取。");
         return Pass::Done;
     }
     const std::unique_ptr<char[]> field(new (std::nothrow) char[CCsvFile::kFieldBufferSize]);
@@ -209,7 +216,8 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
         } while (file.NextLine());
     } catch (const CFileReadError& error) {
         result.status = CImportResult::Status::ReadError;
-        result.errorText = QStringLiteral("读取文件“%1”时出错：%2").arg(DisplayName(error.Path()), error.Reason());
+        result.errorText = QCoreApplication::translate("EtikorDoc", "读取文件“%1”时出错：%2")
+                               .arg(DisplayName(error.Path()), error.Reason());
         return Pass::Done;
     } catch (const std::bad_alloc&) {
         result.status = CImportResult::Status::OutOfMemory;

@@ -1,5 +1,7 @@
 #include "labels/LabelSource.h"
 
+#include <QCoreApplication>
+
 #include "core/FileName.h"
 #include "labels/CsvFile.h"
 #include "labels/LabelSpool.h"
@@ -24,8 +26,8 @@ constexpr std::size_t kChunk = 1 << 20;
 
 QString SystemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
-const QString kTooLarge = QStringLiteral("文件达到 4 GiB 或更大。");
-const QString kEmpty = QStringLiteral("文件是空的。");
+QString TooLarge() { return QCoreApplication::translate("LabelSource", "文件达到 4 GiB 或更大。"); }
+QString Empty() { return QCoreApplication::translate("LabelSource", "文件是空的。"); }
 
 struct ByteOrderMark
 {
@@ -103,11 +105,12 @@ bool CLabelSource::Open(const QString& path)
     } else {
         const QByteArray native = FileName::ToNative(path);
         if (::stat(native.constData(), &st) != 0)
-            return errno == ENOENT ? Fail(QStringLiteral("文件不存在。")) : FailErrno(errno);
+            return errno == ENOENT ? Fail(QCoreApplication::translate("LabelSource", "文件不存在。"))
+                                   : FailErrno(errno);
         if (S_ISDIR(st.st_mode))
-            return Fail(QStringLiteral("这是一个文件夹。"));
+            return Fail(QCoreApplication::translate("LabelSource", "这是一个文件夹。"));
         if (!S_ISREG(st.st_mode) && !g_streamsAllowed)
-            return Fail(QStringLiteral("不是普通文件。"));
+            return Fail(QCoreApplication::translate("LabelSource", "不是普通文件。"));
         // A FIFO is opened the way any reader opens one: waiting for its writer.
         const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(st.st_mode) ? O_NONBLOCK : 0);
         do {
@@ -123,9 +126,9 @@ bool CLabelSource::Open(const QString& path)
         return Spool(fd);
     m_size = std::uint64_t(st.st_size);
     if (m_size >= g_sizeLimit)
-        return Fail(kTooLarge);
+        return Fail(TooLarge());
     if (m_size == 0)
-        return Fail(kEmpty);
+        return Fail(Empty());
     return ReadByteOrderMark();
 }
 
@@ -135,11 +138,11 @@ bool CLabelSource::Spooled(const CLabelSpool& spool, CLabelSpool::Status status)
     case CLabelSpool::Status::Ok:
         return true;
     case CLabelSpool::Status::TooLarge:
-        return Fail(kTooLarge);
+        return Fail(TooLarge());
     case CLabelSpool::Status::Failed:
         break;
     }
-    return Fail(QStringLiteral("无法写入临时文件：%1").arg(SystemReason(spool.Error())));
+    return Fail(QCoreApplication::translate("LabelSource", "无法写入临时文件：%1").arg(SystemReason(spool.Error())));
 }
 
 bool CLabelSource::TakeSpool(CLabelSpool& spool)
@@ -150,7 +153,7 @@ bool CLabelSource::TakeSpool(CLabelSpool& spool)
     ::close(m_fd);
     m_fd = fd;
     m_size = spool.Kept();
-    return m_size > m_skip || Fail(kEmpty);
+    return m_size > m_skip || Fail(Empty());
 }
 
 // Reads the stream from (m_fd) to its end into a spool, which becomes the
@@ -173,7 +176,8 @@ bool CLabelSource::Spool(int from)
     }
     CLabelSpool spool(g_sizeLimit);
     if (spool.Create() != CLabelSpool::Status::Ok)
-        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(spool.Error())));
+        return Fail(
+            QCoreApplication::translate("LabelSource", "无法建立临时文件：%1").arg(SystemReason(spool.Error())));
     const ByteOrderMark mark = MarkAt(reinterpret_cast<const unsigned char*>(buffer.get()), got);
     m_convertedFrom = mark.name;
     m_skip = mark.skip;
@@ -205,11 +209,12 @@ bool CLabelSource::ReadByteOrderMark()
     m_convertedFrom = mark.name;
     m_skip = mark.skip;
     if (!mark.wide)
-        return m_size > m_skip || Fail(kEmpty);
+        return m_size > m_skip || Fail(Empty());
 
     CLabelSpool spool(g_sizeLimit);
     if (spool.Create() != CLabelSpool::Status::Ok)
-        return Fail(QStringLiteral("无法建立临时文件：%1").arg(SystemReason(spool.Error())));
+        return Fail(
+            QCoreApplication::translate("LabelSource", "无法建立临时文件：%1").arg(SystemReason(spool.Error())));
     spool.ConvertFrom(*mark.wide);
     const std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::uint64_t at = 0;

@@ -1,5 +1,7 @@
 #include "labels/SheetPlanOptions.h"
 
+#include <QCoreApplication>
+
 #include "core/OptionNumber.h"
 #include "labels/PageGrid.h"
 
@@ -16,9 +18,10 @@ QString ReadSheetStart(const std::optional<QString>& value, std::uint32_t perPag
 {
     QString error;
     // Without cells on the sheet any start gives the same blank sheet.
-    const std::optional<std::int64_t> start = ReadOptionNumber(
-        kStart, value, 1, std::numeric_limits<int>::max(), QStringLiteral("--start 后面缺少标签位置。"), &error,
-        perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
+    const std::optional<std::int64_t> start =
+        ReadOptionNumber(kStart, value, 1, std::numeric_limits<int>::max(),
+                         QCoreApplication::translate("SheetPlanOptions", "--start 后面缺少标签位置。"), &error,
+                         perPage > 0 ? std::optional<std::int64_t>(perPage) : std::nullopt);
     if (start)
         plan.start = *start;
     return error;
@@ -28,7 +31,8 @@ QString ReadSheetCopies(const std::optional<QString>& value, SheetPlan& plan)
 {
     QString error;
     const std::optional<std::int64_t> copies =
-        ReadOptionNumber(kCopies, value, 1, SheetPlan::kMaxCopies, QStringLiteral("--copies 后面缺少份数。"), &error);
+        ReadOptionNumber(kCopies, value, 1, SheetPlan::kMaxCopies,
+                         QCoreApplication::translate("SheetPlanOptions", "--copies 后面缺少份数。"), &error);
     if (copies)
         plan.copies = int(*copies);
     return error;
@@ -40,5 +44,8 @@ QString StartBeyondSheet(const SheetPlan& plan, std::uint32_t perPage)
 {
     if (perPage == 0 || plan.start <= std::int64_t(perPage))
         return {};
-    return QStringLiteral("--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。").arg(plan.start).arg(perPage);
+    return QCoreApplication::translate("SheetPlanOptions",
+                                       "--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。")
+        .arg(plan.start)
+        .arg(perPage);
 }

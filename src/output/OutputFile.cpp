@@ -3,6 +3,7 @@
 #include "core/FileName.h"
 #include "core/MessageSink.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -46,7 +47,8 @@ QByteArray BaseOf(const QByteArray& path)
 
 QString Native(const QString& path)
 {
-    return path == COutputFile::kStandardOutput ? QStringLiteral("标准输出") : FileName::Display(path);
+    return path == COutputFile::kStandardOutput ? QCoreApplication::translate("OutputFile", "标准输出")
+                                                : FileName::Display(path);
 }
 
 } // namespace
@@ -83,7 +85,7 @@ bool COutputFile::open(OpenMode mode)
             || (name.startsWith("/proc/") && name.contains("/fd/"));
         if (exists && (!S_ISREG(st.st_mode) || handle)) {
             if (S_ISDIR(st.st_mode))
-                return FailWith(QStringLiteral("同名的文件夹已经存在。"));
+                return FailWith(QCoreApplication::translate("OutputFile", "同名的文件夹已经存在。"));
             // A FIFO, a device: the reader is on the other side, so write to it as it is.
             do {
                 // A redirected file gets its PDF after what it holds (nothing after ">").
@@ -157,7 +159,7 @@ bool COutputFile::Finish()
     if (m_finished)
         return !Failed();
     if (m_fd < 0)
-        return Failed() ? false : FailWith(QStringLiteral("文件没有打开。"));
+        return Failed() ? false : FailWith(QCoreApplication::translate("OutputFile", "文件没有打开。"));
     bool ok = !Failed() && FlushBuffer();
     // A pipe or a terminal cannot be synced; a regular file must be, or a
     // full disk may only show when the system writes it back.
@@ -225,7 +227,7 @@ void COutputFile::Discard()
 
 void CannotWrite(const QString& path, const QString& reason)
 {
-    Messages::Warning(QStringLiteral("无法写入文件“%1”：%2").arg(Native(path), reason));
+    Messages::Warning(QCoreApplication::translate("OutputFile", "无法写入文件“%1”：%2").arg(Native(path), reason));
 }
 
 std::optional<QString> OutputProblem(const QString& path)
@@ -234,17 +236,19 @@ std::optional<QString> OutputProblem(const QString& path)
         return std::nullopt;
     const QByteArray native = FileName::ToNative(path);
     if (native.isEmpty() || native.endsWith('/'))
-        return QStringLiteral("没有文件名。");
+        return QCoreApplication::translate("OutputFile", "没有文件名。");
     struct stat st
     {
     };
     if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return QStringLiteral("同名的文件夹已经存在。");
+        return QCoreApplication::translate("OutputFile", "同名的文件夹已经存在。");
     const qsizetype slash = native.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
     if (::stat(folder.constData(), &st) != 0)
-        return QStringLiteral("文件夹“%1”不存在。").arg(FileName::Display(FileName::FromNative(folder)));
+        return QCoreApplication::translate("OutputFile", "文件夹“%1”不存在。")
+            .arg(FileName::Display(FileName::FromNative(folder)));
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("“%1”不是文件夹。").arg(FileName::Display(FileName::FromNative(folder)));
+        return QCoreApplication::translate("OutputFile", "“%1”不是文件夹。")
+            .arg(FileName::Display(FileName::FromNative(folder)));
     return std::nullopt;
 }

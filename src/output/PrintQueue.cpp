@@ -1,5 +1,6 @@
 #include "output/PrintQueue.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cups/cups.h>
@@ -24,7 +25,7 @@ PrintJobResult QueuePrintFile(const QString& printer, const QString& file, const
         result.jobId = 0;
         result.error = QString::fromUtf8(cupsLastErrorString());
         if (result.error.isEmpty())
-            result.error = QStringLiteral("打印系统没有接受作业。");
+            result.error = QCoreApplication::translate("PrintQueue", "打印系统没有接受作业。");
     }
     return result;
 }

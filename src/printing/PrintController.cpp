@@ -1,6 +1,7 @@
 #include "printing/PrintController.h"
 
 #include "core/MessageSink.h"
+#include "core/Translation.h"
 #include "dialogs/CalibrationDlg.h"
 #include "dialogs/SheetPlanPanel.h"
 #include "dialogs/UserDialogs.h"
@@ -43,8 +44,8 @@ CPrintController::~CPrintController() = default;
 PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
 {
     auto dialog = std::make_shared<QProgressDialog>(m_parent);
-    dialog->setWindowTitle(QStringLiteral("打印"));
-    dialog->setCancelButtonText(QStringLiteral("取消"));
+    dialog->setWindowTitle(tr("打印"));
+    dialog->setCancelButtonText(tr("取消"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(kProgressDelayMs);
     dialog->setAutoClose(true);
@@ -54,7 +55,7 @@ PrintProgress CPrintController::ProgressWindow(const CEtikorDoc& document)
     return [dialog, title](int done, int total) {
         if (dialog->maximum() != total)
             dialog->setRange(0, total);
-        dialog->setLabelText(QStringLiteral("正在打印“%1”：第 %2 / %3 张").arg(title).arg(done).arg(total));
+        dialog->setLabelText(tr("正在打印“%1”：第 %2 / %3 张").arg(title).arg(done).arg(total));
         // Also lets the window repaint and the cancel button be pressed.
         dialog->setValue(done);
         return !dialog->wasCanceled();
@@ -72,7 +73,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
     // A start kept from a larger sheet is brought within this one, as shown.
     m_plan = panel->Plan();
-    panel->setWindowTitle(kPlanTabTitle);
+    panel->setWindowTitle(Translation::Of("CPrintController", kPlanTabTitle));
     dialog.setOptionTabs({panel});
     // The whole count goes to the dialog, however many sheets there are; it
     // follows the plan as the user changes it. Qt's dialog copies its range
@@ -115,7 +116,7 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
     document.FollowLayout(layout.sheet);
     UseSheetPaper(*m_printer, layout.sheet);
     CPrintPreviewDlg dialog(*m_printer, m_parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(document.GetTitle()));
+    dialog.setWindowTitle(tr("打印预览 - %1").arg(document.GetTitle()));
     // The plan sits below the preview's tool bar; the pages follow it at once.
     auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
     m_plan = panel->Plan();
@@ -144,11 +145,11 @@ void CPrintController::OnFilePrintSetup()
     // and here its choice is kept rather than printed.
     UseSheetPaper(*m_printer, LoadLayoutSettings());
     QPrintDialog dialog(m_printer.get(), m_parent);
-    dialog.setWindowTitle(kPrintSetupTitle);
+    dialog.setWindowTitle(Translation::Of("CPrintController", kPrintSetupTitle));
     // It prints nothing, so its button must not say so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("确定"));
+            ok->setText(tr("确定"));
     }
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -178,7 +179,7 @@ void SetUpCalibrationPrinter(QPrinter& printer, const QString& printerName)
 {
     printer.setPrinterName(printerName);
     UseSheetPaper(printer, LoadLayoutSettings());
-    printer.setDocName(QStringLiteral("打印机校准 - %1").arg(printerName));
+    printer.setDocName(QCoreApplication::translate("CPrintController", "打印机校准 - %1").arg(printerName));
 }
 
 // The values the calibration page is painted with on a printer: those
@@ -218,7 +219,7 @@ void CPrintController::PreviewCalibrationPage(const QString& printerName, const 
     QPrinter printer(QPrinter::HighResolution);
     SetUpCalibrationPrinter(printer, printerName);
     CPrintPreviewDlg dialog(printer, m_parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览 - 打印机校准 - %1").arg(printerName));
+    dialog.setWindowTitle(tr("打印预览 - 打印机校准 - %1").arg(printerName));
     const PrinterCalibration used = CalibrationUsed(printer, printerName, calibration);
     dialog.SetPages(1, CalibrationPageOn(printer, used), used);
     connect(&dialog, &CPrintPreviewDlg::PrintRequested, &dialog,

@@ -23,8 +23,8 @@ class CPrintController : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString kPrintSetupTitle = QStringLiteral("打印设置");
-    static inline const QString kPlanTabTitle = QStringLiteral("标签");
+    static inline const QString kPrintSetupTitle = QStringLiteral(QT_TRANSLATE_NOOP("CPrintController", "打印设置"));
+    static inline const QString kPlanTabTitle = QStringLiteral(QT_TRANSLATE_NOOP("CPrintController", "标签"));
 
     explicit CPrintController(QWidget* parent = nullptr);
     ~CPrintController() override;

@@ -4,6 +4,7 @@
 #include "core/MessageSink.h"
 #include "output/PrintQueue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,17 +105,23 @@ bool QueueTakesJobs(const QString& printer)
 {
     const PrintQueueState queue = AskPrintQueue(printer);
     if (!queue.known) {
-        Messages::Warning(QStringLiteral("找不到打印机“%1”。").arg(printer));
+        Messages::Warning(QCoreApplication::translate("PrintJob", "找不到打印机“%1”。").arg(printer));
         return false;
     }
     if (!queue.accepting) {
-        const QString reason = queue.message.isEmpty() ? QStringLiteral("打印机现在不接受新的作业。") : queue.message;
-        Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(printer, reason));
+        const QString reason = queue.message.isEmpty()
+            ? QCoreApplication::translate("PrintJob", "打印机现在不接受新的作业。")
+            : queue.message;
+        Messages::Warning(
+            QCoreApplication::translate("PrintJob", "打印机“%1”没有接受打印作业：%2").arg(printer, reason));
         return false;
     }
     if (queue.stopped) {
-        const QString reason = queue.message.isEmpty() ? QString() : QStringLiteral("原因：%1").arg(queue.message);
-        Messages::Warning(QStringLiteral("打印机“%1”已暂停，作业将在打印机恢复工作后打印。%2").arg(printer, reason));
+        const QString reason = queue.message.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("PrintJob", "原因：%1").arg(queue.message);
+        Messages::Warning(QCoreApplication::translate("PrintJob", "打印机“%1”已暂停，作业将在打印机恢复工作后打印。%2")
+                              .arg(printer, reason));
     }
     return true;
 }
@@ -196,7 +203,8 @@ bool RunPrintJob(QPrinter& printer, const PageChoice& pages, const PaintPage& pa
             return false;
         privateOutput.emplace(printer);
         if (!privateOutput->Ready()) {
-            Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业：无法创建临时文件。").arg(label));
+            Messages::Warning(
+                QCoreApplication::translate("PrintJob", "打印机“%1”无法开始打印作业：无法创建临时文件。").arg(label));
             return false;
         }
     }
@@ -212,12 +220,13 @@ bool RunPrintJob(QPrinter& printer, const PageChoice& pages, const PaintPage& pa
     };
     const auto failedOn = [&](std::int64_t page) {
         dropOutput();
-        Messages::Warning(QStringLiteral("打印到打印机“%1”时第 %2 页出错。").arg(label).arg(page));
+        Messages::Warning(
+            QCoreApplication::translate("PrintJob", "打印到打印机“%1”时第 %2 页出错。").arg(label).arg(page));
         return false;
     };
     QPainter painter;
     if (!painter.begin(&printer)) {
-        Messages::Warning(QStringLiteral("打印机“%1”无法开始打印作业。").arg(label));
+        Messages::Warning(QCoreApplication::translate("PrintJob", "打印机“%1”无法开始打印作业。").arg(label));
         return false;
     }
     const int total = pages.Count();
@@ -250,9 +259,13 @@ bool RunPrintJob(QPrinter& printer, const PageChoice& pages, const PaintPage& pa
     const PrintJobResult job =
         QueuePrintFile(printer.printerName(), outputFile, printer.docName(), JobOptions(printer));
     if (!job.Accepted()) {
-        Messages::Warning(QStringLiteral("打印机“%1”没有接受打印作业：%2").arg(label, job.error));
+        Messages::Warning(
+            QCoreApplication::translate("PrintJob", "打印机“%1”没有接受打印作业：%2").arg(label, job.error));
         return false;
     }
-    Messages::Notice(QStringLiteral("已把 %1 页发送到打印机“%2”（作业 %3）").arg(done).arg(label).arg(job.jobId));
+    Messages::Notice(QCoreApplication::translate("PrintJob", "已把 %1 页发送到打印机“%2”（作业 %3）")
+                         .arg(done)
+                         .arg(label)
+                         .arg(job.jobId));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "printing/PrintPreviewDlg.h"
 
+#include "core/Translation.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QAction>
@@ -28,21 +29,19 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     : QDialog(parent), m_printer(printer), m_view(new CPrintPreviewView(printer, this)), m_panelBar(new QToolBar(this)),
       m_status(new QLabel(this)), m_pageBox(new QSpinBox(this)), m_zoomBox(new QSpinBox(this))
 {
-    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowTitle(tr("打印预览"));
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    m_first = toolBar->addAction(QStringLiteral("首页"), this, [this] { m_view->SetCurrentPage(1); });
-    m_previous = toolBar->addAction(QStringLiteral("上一页"), this,
-                                    [this] { m_view->SetCurrentPage(m_view->CurrentPage() - 1); });
+    m_first = toolBar->addAction(tr("首页"), this, [this] { m_view->SetCurrentPage(1); });
+    m_previous = toolBar->addAction(tr("上一页"), this, [this] { m_view->SetCurrentPage(m_view->CurrentPage() - 1); });
     m_pageBox->setObjectName(QStringLiteral("page"));
-    m_pageBox->setPrefix(QStringLiteral("第 "));
+    m_pageBox->setPrefix(tr("第 "));
     m_pageBox->setKeyboardTracking(false);
     m_pageBox->setAccelerated(true);
     toolBar->addWidget(m_pageBox);
-    m_next = toolBar->addAction(QStringLiteral("下一页"), this,
-                                [this] { m_view->SetCurrentPage(m_view->CurrentPage() + 1); });
-    m_last = toolBar->addAction(QStringLiteral("末页"), this, [this] { m_view->SetCurrentPage(m_view->PageCount()); });
+    m_next = toolBar->addAction(tr("下一页"), this, [this] { m_view->SetCurrentPage(m_view->CurrentPage() + 1); });
+    m_last = toolBar->addAction(tr("末页"), this, [this] { m_view->SetCurrentPage(m_view->PageCount()); });
     m_previous->setShortcut(QKeySequence::MoveToPreviousPage);
     m_next->setShortcut(QKeySequence::MoveToNextPage);
     // As in the document view: Ctrl+Home and Ctrl+End for the first and last.
@@ -50,14 +49,14 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     toolBar->addSeparator();
 
-    QAction* zoomOut = toolBar->addAction(QStringLiteral("缩小"), this, [this] { ZoomBy(-1); });
+    QAction* zoomOut = toolBar->addAction(tr("缩小"), this, [this] { ZoomBy(-1); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     m_zoomBox->setObjectName(QStringLiteral("zoom"));
     m_zoomBox->setRange(int(CPrintPreviewView::kMinZoom * 100), int(CPrintPreviewView::kMaxZoom * 100));
     m_zoomBox->setSuffix(QStringLiteral(" %"));
     m_zoomBox->setKeyboardTracking(false);
     toolBar->addWidget(m_zoomBox);
-    QAction* zoomIn = toolBar->addAction(QStringLiteral("放大"), this, [this] { ZoomBy(1); });
+    QAction* zoomIn = toolBar->addAction(tr("放大"), this, [this] { ZoomBy(1); });
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     auto* actualSize = new QAction(this);
     actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -66,11 +65,11 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     auto* fitting = new QActionGroup(this);
     fitting->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     // A second click on the fitting button keeps it fitting, and checked.
-    m_fitWidth = toolBar->addAction(QStringLiteral("适合宽度"), this, [this] {
+    m_fitWidth = toolBar->addAction(tr("适合宽度"), this, [this] {
         m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitWidth);
         ShowZoom(m_view->Zoom());
     });
-    m_fitPage = toolBar->addAction(QStringLiteral("适合整页"), this, [this] {
+    m_fitPage = toolBar->addAction(tr("适合整页"), this, [this] {
         m_view->SetZoomMode(CPrintPreviewView::ZoomMode::FitPage);
         ShowZoom(m_view->Zoom());
     });
@@ -82,9 +81,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     toolBar->addSeparator();
 
     auto* modes = new QActionGroup(this);
-    m_onePage = toolBar->addAction(QStringLiteral("单页"), this, [this] { SetViewMode(PreviewMode::OnePage); });
-    m_twoPages = toolBar->addAction(QStringLiteral("双页"), this, [this] { SetViewMode(PreviewMode::TwoPages); });
-    m_allPages = toolBar->addAction(QStringLiteral("全部页面"), this, [this] { SetViewMode(PreviewMode::AllPages); });
+    m_onePage = toolBar->addAction(tr("单页"), this, [this] { SetViewMode(PreviewMode::OnePage); });
+    m_twoPages = toolBar->addAction(tr("双页"), this, [this] { SetViewMode(PreviewMode::TwoPages); });
+    m_allPages = toolBar->addAction(tr("全部页面"), this, [this] { SetViewMode(PreviewMode::AllPages); });
     for (QAction* mode : {m_onePage, m_twoPages, m_allPages}) {
         mode->setCheckable(true);
         modes->addAction(mode);
@@ -92,9 +91,10 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, QWidget* parent)
     m_onePage->setChecked(true);
     toolBar->addSeparator();
 
-    QAction* print = toolBar->addAction(kPrintText, this, &CPrintPreviewDlg::Print);
+    QAction* print =
+        toolBar->addAction(Translation::Of("CPrintPreviewDlg", kPrintText), this, &CPrintPreviewDlg::Print);
     print->setShortcut(QKeySequence::Print);
-    toolBar->addAction(kCloseText, this, &QDialog::reject);
+    toolBar->addAction(Translation::Of("CPrintPreviewDlg", kCloseText), this, &QDialog::reject);
 
     m_panelBar->setVisible(false);
     auto* layout = new QVBoxLayout(this);
@@ -144,11 +144,10 @@ QString CPrintPreviewDlg::StatusText() const { return m_status->isHidden() ? QSt
 void CPrintPreviewDlg::ShowStatus()
 {
     const bool cut = m_view->AnyCellOutside();
-    m_status->setText(
-        cut ? QStringLiteral("有标签超出打印机“%1”的可打印区域，超出的部分打印不出来（预览中以红框标出）。"
-                             "请在“设置 > 纸张与标签设置”中调整偏移或标签尺寸。")
-                  .arg(PrinterLabel(m_printer))
-            : QString());
+    m_status->setText(cut ? tr("有标签超出打印机“%1”的可打印区域，超出的部分打印不出来（预览中以红框标出）。"
+                               "请在“设置 > 纸张与标签设置”中调整偏移或标签尺寸。")
+                                .arg(PrinterLabel(m_printer))
+                          : QString());
     m_status->setVisible(cut);
 }
 
@@ -201,7 +200,7 @@ void CPrintPreviewDlg::ShowPage(int page)
     {
         const QSignalBlocker blocker(m_pageBox);
         m_pageBox->setRange(1, std::max(1, count));
-        m_pageBox->setSuffix(QStringLiteral(" / %1 页").arg(count));
+        m_pageBox->setSuffix(tr(" / %1 页").arg(count));
         m_pageBox->setValue(page);
     }
     m_first->setEnabled(page > 1);

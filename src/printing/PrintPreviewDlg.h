@@ -28,8 +28,8 @@ class CPrintPreviewDlg : public QDialog
 
 public:
     using PreviewMode = CPrintPreviewView::PreviewMode;
-    static inline const QString kPrintText = QStringLiteral("打印");
-    static inline const QString kCloseText = QStringLiteral("关闭");
+    static inline const QString kPrintText = QStringLiteral(QT_TRANSLATE_NOOP("CPrintPreviewDlg", "打印"));
+    static inline const QString kCloseText = QStringLiteral(QT_TRANSLATE_NOOP("CPrintPreviewDlg", "关闭"));
 
     explicit CPrintPreviewDlg(QPrinter& printer, QWidget* parent = nullptr);
     ~CPrintPreviewDlg() override;

@@ -2,6 +2,7 @@
 
 #include "barcode/BarcodeSymbol.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -235,7 +236,9 @@ QString CBarcodeTally::Message() const
 {
     if (m_failed == 0)
         return {};
-    return QStringLiteral("%1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 %2 个标签。")
+    return QCoreApplication::translate(
+               "BarcodePainter",
+               "%1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 %2 个标签。")
         .arg(m_failed)
         .arg(m_first + 1);
 }

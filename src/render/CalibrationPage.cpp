@@ -3,6 +3,7 @@
 #include "render/FontFromLogFont.h"
 #include "settings/NumberText.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -98,14 +99,14 @@ void PaintCalibrationPage(QPainter& painter, const QPageLayout& layout, const QS
     }
 
     const QStringList lines{
-        QStringLiteral("打印机校准：%1").arg(printerName),
-        QStringLiteral("纸张 %1 × %2 毫米").arg(Mm(width), Mm(height)),
-        QStringLiteral("本页所用校准：偏移 X %1 毫米，Y %2 毫米；比例 X %3%，Y %4%")
+        QCoreApplication::translate("CalibrationPage", "打印机校准：%1").arg(printerName),
+        QCoreApplication::translate("CalibrationPage", "纸张 %1 × %2 毫米").arg(Mm(width), Mm(height)),
+        QCoreApplication::translate("CalibrationPage", "本页所用校准：偏移 X %1 毫米，Y %2 毫米；比例 X %3%，Y %4%")
             .arg(Mm(calibration.offsetXMm), Mm(calibration.offsetYMm), Mm(calibration.scaleXPercent),
                  Mm(calibration.scaleYPercent)),
-        QStringLiteral("每个十字旁写着它的中心到纸张左边、上边应有的距离（毫米）。"),
-        QStringLiteral("偏移：加上“应有距离 − 量得距离”（左上角的十字）。"),
-        QStringLiteral("比例：乘以“应有间距 ÷ 量得间距”（左右、上下两个十字之间）。"),
+        QCoreApplication::translate("CalibrationPage", "每个十字旁写着它的中心到纸张左边、上边应有的距离（毫米）。"),
+        QCoreApplication::translate("CalibrationPage", "偏移：加上“应有距离 − 量得距离”（左上角的十字）。"),
+        QCoreApplication::translate("CalibrationPage", "比例：乘以“应有间距 ÷ 量得间距”（左右、上下两个十字之间）。"),
     };
     const double left = corner + 10;
     double top = corner + 12;

@@ -30,7 +30,8 @@ bool ReadPaperSize(const LayoutSettings& layout, float& width, float& height, co
     height = layout.m_pageCy;
     if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
         return true;
-    CannotWrite(output, QStringLiteral("纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
+    CannotWrite(output,
+                QCoreApplication::translate("SheetExport", "纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
     return false;
 }
 
@@ -47,7 +48,8 @@ bool SheetImageAllowed(const QSize& size, int dpi, const QString& output)
     if (std::int64_t(size.width()) * size.height() <= kMaxSheetPixels)
         return true;
     CannotWrite(output,
-                QStringLiteral("图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。")
+                QCoreApplication::translate(
+                    "SheetExport", "图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。")
                     .arg(size.width())
                     .arg(size.height())
                     .arg(kMaxSheetPixels / 1000000)
@@ -99,7 +101,8 @@ bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& 
         return false;
     if (!FitsPdfPage(width) || !FitsPdfPage(height)) {
         CannotWrite(path,
-                    QStringLiteral("纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。")
+                    QCoreApplication::translate(
+                        "SheetExport", "纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。")
                         .arg(width)
                         .arg(height));
         return false;
@@ -123,13 +126,17 @@ bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& 
         // ExactMatch: a fuzzy match would snap a custom sheet to a nearby standard size.
         const QPageSize pageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         if (!writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter))) {
-            CannotWrite(path, QStringLiteral("纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
+            CannotWrite(
+                path,
+                QCoreApplication::translate("SheetExport", "纸张尺寸无效（%1 × %2 毫米）。").arg(width).arg(height));
             return false;
         }
 
         QPainter painter;
         if (!painter.begin(&writer)) {
-            CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始绘制 PDF。"));
+            CannotWrite(path,
+                        file.Failed() ? file.ErrorReason()
+                                      : QCoreApplication::translate("SheetExport", "无法开始绘制 PDF。"));
             return false;
         }
         const std::int64_t total = SheetCount(doc, plan);
@@ -137,7 +144,9 @@ bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& 
             // A full disk ends the run at once rather than after every sheet is painted.
             if (file.Failed() || (s > 0 && !writer.newPage())) {
                 painter.end();
-                CannotWrite(path, file.Failed() ? file.ErrorReason() : QStringLiteral("无法开始新的一页。"));
+                CannotWrite(path,
+                            file.Failed() ? file.ErrorReason()
+                                          : QCoreApplication::translate("SheetExport", "无法开始新的一页。"));
                 return false;
             }
             sheets.PaintSheet(painter, s);
@@ -145,7 +154,7 @@ bool ExportPdf(const CEtikorDoc& doc, const SheetLayout& layout, const QString& 
                 progress(s + 1, total);
         }
         if (!painter.end() && !file.Failed()) {
-            CannotWrite(path, QStringLiteral("无法完成 PDF。"));
+            CannotWrite(path, QCoreApplication::translate("SheetExport", "无法完成 PDF。"));
             return false;
         }
     }
@@ -168,7 +177,10 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetLayout& layout, const SheetFil
     const QSize size = SheetPixelSize(layout.sheet, dpi);
     if (size.isEmpty()) {
         CannotWrite(first,
-                    QStringLiteral("纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。").arg(width).arg(height).arg(dpi));
+                    QCoreApplication::translate("SheetExport", "纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。")
+                        .arg(width)
+                        .arg(height)
+                        .arg(dpi));
         return false;
     }
     if (!SheetImageAllowed(size, dpi, first))
@@ -177,7 +189,9 @@ bool ExportPngs(const CEtikorDoc& doc, const SheetLayout& layout, const SheetFil
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
         CannotWrite(first,
-                    QStringLiteral("内存不足，无法容纳 %1 × %2 像素的图像。").arg(size.width()).arg(size.height()));
+                    QCoreApplication::translate("SheetExport", "内存不足，无法容纳 %1 × %2 像素的图像。")
+                        .arg(size.width())
+                        .arg(size.height()));
         return false;
     }
     SetResolution(image, dpi);

@@ -3,6 +3,7 @@
 #include "session/CommandLineOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -111,7 +112,7 @@ void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStri
         return;
     for (const Occurrence& option : options) {
         if (&option != &options.first() && (!option.row || !option.row->takenBy.contains(m_nShellCommand))) {
-            m_strUsageError = QStringLiteral("不认识的选项：%1").arg(option.written);
+            m_strUsageError = QCoreApplication::translate("CommandLine", "不认识的选项：%1").arg(option.written);
             return;
         }
         if (option.row->set) {
@@ -128,9 +129,10 @@ void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStri
     case ExportPdf:
     case ExportPng:
         if (m_files.isEmpty())
-            m_strUsageError = QStringLiteral("%1 需要至少一个标签文件。").arg(options.first().written);
+            m_strUsageError =
+                QCoreApplication::translate("CommandLine", "%1 需要至少一个标签文件。").arg(options.first().written);
         else if (m_nShellCommand == ExportPng && m_nDpi == 0)
-            m_strUsageError = QStringLiteral("--png 需要用 --dpi 给出分辨率。");
+            m_strUsageError = QCoreApplication::translate("CommandLine", "--png 需要用 --dpi 给出分辨率。");
         break;
     default:
         break;
@@ -170,7 +172,7 @@ QString CCommandLineInfo::ReadPrint(const QList<Occurrence>& options, QStringLis
         if (option.row && option.row->role == CommandLineOption::Flag)
             continue;
         if (!option.row || !option.row->takenBy.contains(m_nShellCommand))
-            return QStringLiteral("%1 不接受选项：%2").arg(command, option.written);
+            return QCoreApplication::translate("CommandLine", "%1 不接受选项：%2").arg(command, option.written);
         if (option.row->set) {
             if (const QString error = option.row->set(*this, option.value, cellsPerSheet); !error.isEmpty())
                 return error;
@@ -182,13 +184,14 @@ QString CCommandLineInfo::ReadPrint(const QList<Occurrence>& options, QStringLis
     m_strDriverName = printTo ? plain.value(2) : QString();
     m_strPortName = printTo ? plain.value(3) : QString();
     if (!printTo && plain.size() > 1)
-        return QStringLiteral("-p 只能打印一个文件，多余的参数：%1").arg(plain.at(1));
+        return QCoreApplication::translate("CommandLine", "-p 只能打印一个文件，多余的参数：%1").arg(plain.at(1));
     if (printTo && plain.size() > 4)
-        return QStringLiteral("-pt 后面只有文件、打印机、驱动程序和端口，多余的参数：%1").arg(plain.at(4));
+        return QCoreApplication::translate("CommandLine", "-pt 后面只有文件、打印机、驱动程序和端口，多余的参数：%1")
+            .arg(plain.at(4));
     if (m_strFileName.isEmpty())
-        return QStringLiteral("%1 后面缺少要打印的文件。").arg(command);
+        return QCoreApplication::translate("CommandLine", "%1 后面缺少要打印的文件。").arg(command);
     if (printTo && m_strPrinterName.isEmpty())
-        return QStringLiteral("-pt 后面缺少打印机名称。");
+        return QCoreApplication::translate("CommandLine", "-pt 后面缺少打印机名称。");
     return {};
 }
 

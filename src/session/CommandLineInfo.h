@@ -4,6 +4,7 @@
 #include "labels/SheetPlan.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -64,8 +65,14 @@ public:
     };
 
     // What -Unregister reports, when everything was removed and when not.
-    static inline const QString kUnregisterDone = QStringLiteral("系统注册表项已移除，INI 文件(若有)已删除。");
-    static inline const QString kUnregisterIncomplete = QStringLiteral("没有移除所有系统注册表项(或 INI 文件)。");
+    [[nodiscard]] static QString UnregisterDone()
+    {
+        return QCoreApplication::translate("CommandLine", "系统注册表项已移除，INI 文件(若有)已删除。");
+    }
+    [[nodiscard]] static QString UnregisterIncomplete()
+    {
+        return QCoreApplication::translate("CommandLine", "没有移除所有系统注册表项(或 INI 文件)。");
+    }
 
     static constexpr int kRestartIdentifierLength = 36;
 

@@ -5,6 +5,7 @@
 #include "labels/QuoteStyle.h"
 #include "labels/SheetPlanOptions.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace {
@@ -22,7 +23,7 @@ QString SetOutput(C& info, const Value& value, std::uint32_t)
 {
     // A value beginning with "--" is an option written where the output belongs.
     if (!value || value->isEmpty() || value->startsWith(QLatin1String("--")))
-        return QStringLiteral("%1 后面缺少输出文件名。")
+        return QCoreApplication::translate("CommandLine", "%1 后面缺少输出文件名。")
             .arg(CommandLineOptionFor(info.m_nShellCommand)->spellings.first());
     info.m_strOutput = *value;
     return {};
@@ -31,15 +32,16 @@ QString SetOutput(C& info, const Value& value, std::uint32_t)
 QString SetCodePage(C& info, const Value& value, std::uint32_t)
 {
     if (!value)
-        return QStringLiteral("--codepage 后面缺少代码页名称。");
+        return QCoreApplication::translate("CommandLine", "--codepage 后面缺少代码页名称。");
     info.m_codePage = value->toLatin1();
     if (CAnsiCodePage::IsWideUnicode(info.m_codePage))
-        return QStringLiteral("代码页 %1 不能用于标签文件：其中逗号、引号和换行不是单个字节。"
-                              "以字节顺序标记（BOM）开头的 UTF-16 文件会被自动识别；"
-                              "没有 BOM 的，请另存为 UTF-8 或 GBK。")
+        return QCoreApplication::translate("CommandLine",
+                                           "代码页 %1 不能用于标签文件：其中逗号、引号和换行不是单个字节。"
+                                           "以字节顺序标记（BOM）开头的 UTF-16 文件会被自动识别；"
+                                           "没有 BOM 的，请另存为 UTF-8 或 GBK。")
             .arg(*value);
     if (!CAnsiCodePage::IsKnown(info.m_codePage))
-        return QStringLiteral("不认识的代码页：%1").arg(*value);
+        return QCoreApplication::translate("CommandLine", "不认识的代码页：%1").arg(*value);
     return {};
 }
 
@@ -47,15 +49,17 @@ QString SetQuotes(C& info, const Value& value, std::uint32_t)
 {
     info.m_quotes = value ? CQuoteStyle::Parse(*value) : std::nullopt;
     if (!info.m_quotes)
-        return QStringLiteral("--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。");
+        return QCoreApplication::translate("CommandLine",
+                                           "--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。");
     return {};
 }
 
 QString SetDpi(C& info, const Value& value, std::uint32_t)
 {
     QString error;
-    const std::optional<std::int64_t> dpi = ReadOptionNumber(QStringLiteral("--dpi"), value, kMinDpi, kMaxDpi,
-                                                             QStringLiteral("--dpi 后面缺少分辨率。"), &error);
+    const std::optional<std::int64_t> dpi =
+        ReadOptionNumber(QStringLiteral("--dpi"), value, kMinDpi, kMaxDpi,
+                         QCoreApplication::translate("CommandLine", "--dpi 后面缺少分辨率。"), &error);
     if (dpi)
         info.m_nDpi = int(*dpi);
     return error;

@@ -39,7 +39,8 @@ QString Described(const CommandLineOption& row)
     for (const CCommandLineInfo::Command command : row.takenBy)
         takers.append(CommandLineOptionFor(command)->spellings.first());
     if (!takers.isEmpty())
-        text += Tr(QT_TRANSLATE_NOOP("CommandLine", "（用于 %1）")).arg(takers.join(u'、'));
+        text += Tr(QT_TRANSLATE_NOOP("CommandLine", "（用于 %1）"))
+                    .arg(takers.join(Tr(QT_TRANSLATE_NOOP("CommandLine", "、"))));
     return text + u'\n';
 }
 

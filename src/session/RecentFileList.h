@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ public:
     static constexpr int kMaxEntries = 4;
     static inline const QString kSection = QStringLiteral("Recent File List");
     // The greyed menu item that stands in for an empty list.
-    static inline const QString kPlaceholder = QStringLiteral("最近的文件");
+    [[nodiscard]] static QString Placeholder() { return QCoreApplication::translate("CRecentFileList", "最近的文件"); }
 
     // Replaces the list with the stored one; empty or absent values are skipped.
     void Load();

@@ -1,5 +1,6 @@
 #include "sheets/EtikorSheetFile.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -94,7 +95,7 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
 {
     const QList<QStringView> fields = line.split(u'|');
     if (fields.size() != 9 && fields.size() != 10) {
-        why = QStringLiteral("应有 9 或 10 个字段，实有 %1 个").arg(fields.size());
+        why = QCoreApplication::translate("EtikorSheetFile", "应有 9 或 10 个字段，实有 %1 个").arg(fields.size());
         return std::nullopt;
     }
     StockSheet sheet;
@@ -102,7 +103,7 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     sheet.part = fields[1].trimmed().toString();
     sheet.description = fields[2].trimmed().toString();
     if (sheet.maker.isEmpty() || sheet.part.isEmpty()) {
-        why = QStringLiteral("没有厂家或型号");
+        why = QCoreApplication::translate("EtikorSheetFile", "没有厂家或型号");
         return std::nullopt;
     }
     const QStringView paper = fields[3].trimmed();
@@ -116,7 +117,7 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     if (sheet.paperName.isEmpty()) {
         const auto size = Pair(paper, false);
         if (!size) {
-            why = QStringLiteral("纸张“%1”无法识别").arg(paper);
+            why = QCoreApplication::translate("EtikorSheetFile", "纸张“%1”无法识别").arg(paper);
             return std::nullopt;
         }
         std::tie(sheet.paperWidth, sheet.paperHeight) = *size;
@@ -127,7 +128,7 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     const auto pitch = Pair(fields[7], true);
     const std::optional<double> radius = Number(fields[8]);
     if (!label || !grid || !first || !pitch || !radius) {
-        why = QStringLiteral("数字无法识别");
+        why = QCoreApplication::translate("EtikorSheetFile", "数字无法识别");
         return std::nullopt;
     }
     std::tie(sheet.labelWidth, sheet.labelHeight) = *label;
@@ -135,7 +136,8 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     // Checked before they become ints: a double out of the int range cannot.
     if (columns != std::floor(columns) || rows != std::floor(rows) || columns < 1 || rows < 1
         || columns > StockSheet::kMaxCells || rows > StockSheet::kMaxCells) {
-        why = QStringLiteral("列数和行数应是 1 至 %1 的整数").arg(StockSheet::kMaxCells);
+        why =
+            QCoreApplication::translate("EtikorSheetFile", "列数和行数应是 1 至 %1 的整数").arg(StockSheet::kMaxCells);
         return std::nullopt;
     }
     sheet.columns = int(columns);
@@ -161,7 +163,7 @@ SheetFileResult EtikorSheetFile::Read(const QByteArray& bytes, const QString& so
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
-        result.problem = QStringLiteral("不是 UTF-8 文本");
+        result.problem = QCoreApplication::translate("EtikorSheetFile", "不是 UTF-8 文本");
         return result;
     }
     const QList<QStringView> lines = QStringView(text).split(u'\n');
@@ -175,7 +177,7 @@ SheetFileResult EtikorSheetFile::Read(const QByteArray& bytes, const QString& so
             result.sheets.append(std::move(*sheet));
         } else {
             ++result.skipped;
-            result.Note(QStringLiteral("第 %1 行：%2").arg(i + 1).arg(why));
+            result.Note(QCoreApplication::translate("EtikorSheetFile", "第 %1 行：%2").arg(i + 1).arg(why));
         }
     }
     return result;

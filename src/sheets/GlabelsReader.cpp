@@ -2,6 +2,7 @@
 
 #include "sheets/LengthText.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -39,7 +40,7 @@ private:
         const QXmlStreamAttributes attributes = m_xml.attributes();
         if (!attributes.hasAttribute(name)) {
             if (required)
-                throw BadTemplate{QStringLiteral("<%1> 缺少 %2").arg(m_xml.name(), name)};
+                throw BadTemplate{QCoreApplication::translate("GlabelsReader", "<%1> 缺少 %2").arg(m_xml.name(), name)};
             return {};
         }
         return attributes.value(name).toString();
@@ -52,7 +53,8 @@ private:
         const QString text = Text(name);
         const std::optional<double> mm = LengthText::ToMm(text);
         if (!mm)
-            throw BadTemplate{QStringLiteral("<%1> 的 %2=\"%3\" 不是长度").arg(m_xml.name(), name, text)};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "<%1> 的 %2=\"%3\" 不是长度")
+                                  .arg(m_xml.name(), name, text)};
         return *mm;
     }
 
@@ -62,7 +64,8 @@ private:
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);
         if (!ok)
-            throw BadTemplate{QStringLiteral("<%1> 的 %2=\"%3\" 不是整数").arg(m_xml.name(), name, text)};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "<%1> 的 %2=\"%3\" 不是整数")
+                                  .arg(m_xml.name(), name, text)};
         return value;
     }
 
@@ -119,7 +122,7 @@ private:
         }
         const auto paper = m_papers.constFind(size);
         if (paper == m_papers.constEnd())
-            throw BadTemplate{QStringLiteral("未知的纸张 %1").arg(size)};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "未知的纸张 %1").arg(size)};
         sheet.paperName = size;
         sheet.paperWidth = paper->width;
         sheet.paperHeight = paper->height;
@@ -132,7 +135,7 @@ private:
         sheet.maker = Text(QLatin1String("brand")).trimmed();
         sheet.part = Text(QLatin1String("part")).trimmed();
         if (sheet.maker.isEmpty() || sheet.part.isEmpty())
-            throw BadTemplate{QStringLiteral("<Template> 没有厂家或型号")};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "<Template> 没有厂家或型号")};
         sheet.description = Text(QLatin1String("_description"), false);
         if (sheet.description.isEmpty())
             sheet.description = Text(QLatin1String("description"), false);
@@ -163,23 +166,23 @@ private:
         if (!sheet.equivalentOf.isEmpty())
             return sheet;
         if (labels == 0)
-            throw BadTemplate{QStringLiteral("<Template> 没有标签")};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "<Template> 没有标签")};
         if (continuous) {
             sheet.roll = true;
-            sheet.unusableWhy = QStringLiteral("连续卷纸暂不支持");
+            sheet.unusableWhy = QCoreApplication::translate("GlabelsReader", "连续卷纸暂不支持");
         } else if (layouts == 0) {
-            throw BadTemplate{QStringLiteral("标签没有 <Layout>")};
+            throw BadTemplate{QCoreApplication::translate("GlabelsReader", "标签没有 <Layout>")};
         }
         if (const QString problem = sheet.GeometryProblem(); !problem.isEmpty())
             throw BadTemplate{problem};
         if (!sheet.unusableWhy.isEmpty())
             return sheet;
         if (sheet.roll)
-            sheet.unusableWhy = QStringLiteral("卷纸暂不支持");
+            sheet.unusableWhy = QCoreApplication::translate("GlabelsReader", "卷纸暂不支持");
         else if (labels > 1)
-            sheet.unusableWhy = QStringLiteral("一张纸上有多种标签");
+            sheet.unusableWhy = QCoreApplication::translate("GlabelsReader", "一张纸上有多种标签");
         else if (layouts > 1)
-            sheet.unusableWhy = QStringLiteral("一张纸上有多种排列");
+            sheet.unusableWhy = QCoreApplication::translate("GlabelsReader", "一张纸上有多种排列");
         return sheet;
     }
 
@@ -196,12 +199,13 @@ private:
             // A CD label may be clipped to a narrower card.
             sheet.labelWidth = Length(QLatin1String("width"), diameter);
             sheet.labelHeight = Length(QLatin1String("height"), diameter);
-            sheet.unusableWhy =
-                shape == u"round" ? QStringLiteral("形状不是矩形（圆形）") : QStringLiteral("形状不是矩形（光盘形）");
+            sheet.unusableWhy = shape == u"round"
+                ? QCoreApplication::translate("GlabelsReader", "形状不是矩形（圆形）")
+                : QCoreApplication::translate("GlabelsReader", "形状不是矩形（光盘形）");
         } else if (shape == u"ellipse") {
             sheet.labelWidth = Length(QLatin1String("width"));
             sheet.labelHeight = Length(QLatin1String("height"));
-            sheet.unusableWhy = QStringLiteral("形状不是矩形（椭圆形）");
+            sheet.unusableWhy = QCoreApplication::translate("GlabelsReader", "形状不是矩形（椭圆形）");
         } else if (shape == u"continuous") {
             continuous = true;
             sheet.labelWidth = Length(QLatin1String("width"));
@@ -215,7 +219,8 @@ private:
             sheet.labelWidth = Length(QLatin1String("width"));
             sheet.labelHeight = Length(QLatin1String("height"));
             sheet.unusableWhy =
-                QStringLiteral("形状不是矩形（%1）").arg(shape == u"path" ? QStringLiteral("异形") : shape);
+                QCoreApplication::translate("GlabelsReader", "形状不是矩形（%1）")
+                    .arg(shape == u"path" ? QCoreApplication::translate("GlabelsReader", "异形") : shape);
         }
 
         int layouts = 0;
@@ -242,7 +247,9 @@ private:
 
 QString XmlProblem(const QXmlStreamReader& xml)
 {
-    return QStringLiteral("第 %1 行 XML 有误：%2").arg(xml.lineNumber()).arg(xml.errorString());
+    return QCoreApplication::translate("GlabelsReader", "第 %1 行 XML 有误：%2")
+        .arg(xml.lineNumber())
+        .arg(xml.errorString());
 }
 
 } // namespace
@@ -286,7 +293,7 @@ bool GlabelsReader::ReadPaperSizes(const QByteArray& bytes, PaperSizes& papers, 
             const std::optional<double> height = LengthText::ToMm(a.value(QLatin1String("height")));
             if (id.isEmpty() || !width || !height || !(*width > 0) || !(*height > 0)
                 || *width > StockSheet::kMaxLengthMm || *height > StockSheet::kMaxLengthMm) {
-                problem = QStringLiteral("第 %1 行的纸张尺寸无效").arg(xml.lineNumber());
+                problem = QCoreApplication::translate("GlabelsReader", "第 %1 行的纸张尺寸无效").arg(xml.lineNumber());
                 return false;
             }
             QString name = a.value(QLatin1String("_name")).toString();
@@ -322,7 +329,7 @@ SheetFileResult GlabelsReader::ReadTemplates(const QByteArray& bytes, const Pape
                 result.sheets.append(std::move(*sheet));
             } else if (!xml.hasError()) {
                 ++result.skipped;
-                result.Note(QStringLiteral("第 %1 行：%2").arg(line).arg(why));
+                result.Note(QCoreApplication::translate("GlabelsReader", "第 %1 行：%2").arg(line).arg(why));
             }
         }
     }

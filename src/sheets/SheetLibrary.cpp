@@ -8,6 +8,7 @@
 #include "sheets/SheetNames.h"
 #include "sheets/UserSheets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,13 +53,17 @@ void CSheetLibrary::Load(const SheetSources& sources)
 
 void CSheetLibrary::Report(const QString& path, const QString& problem, int skipped)
 {
-    const QString name = path == StockSheet::kProfileSource ? QStringLiteral("设置文件中的标签纸")
-                                                            : QStringLiteral("“%1”").arg(FileName::Display(path));
+    const QString name = path == StockSheet::kProfileSource
+        ? QCoreApplication::translate("SheetLibrary", "设置文件中的标签纸")
+        : QStringLiteral("“%1”").arg(FileName::Display(path));
     if (skipped > 0)
         Messages::Warning(
-            QStringLiteral("标签纸文件%1中有 %2 项无法读取，已跳过。第一项：%3").arg(name).arg(skipped).arg(problem));
+            QCoreApplication::translate("SheetLibrary", "标签纸文件%1中有 %2 项无法读取，已跳过。第一项：%3")
+                .arg(name)
+                .arg(skipped)
+                .arg(problem));
     else
-        Messages::Warning(QStringLiteral("无法读取标签纸文件%1：%2").arg(name, problem));
+        Messages::Warning(QCoreApplication::translate("SheetLibrary", "无法读取标签纸文件%1：%2").arg(name, problem));
     m_badFiles.append(path);
 }
 
@@ -67,11 +72,11 @@ std::optional<QByteArray> CSheetLibrary::ReadFile(const QString& path)
     const QFileInfo info(path);
     // Only a regular file: a FIFO would wait for a writer.
     if (!info.isFile()) {
-        Report(path, QStringLiteral("不是普通文件"), 0);
+        Report(path, QCoreApplication::translate("SheetLibrary", "不是普通文件"), 0);
         return std::nullopt;
     }
     if (info.size() > kMaxFileBytes) {
-        Report(path, QStringLiteral("文件太大（超过 %1 MB）").arg(kMaxFileBytes >> 20), 0);
+        Report(path, QCoreApplication::translate("SheetLibrary", "文件太大（超过 %1 MB）").arg(kMaxFileBytes >> 20), 0);
         return std::nullopt;
     }
     QFile file(path);
@@ -82,7 +87,7 @@ std::optional<QByteArray> CSheetLibrary::ReadFile(const QString& path)
     // It may have grown since it was looked at.
     QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes) {
-        Report(path, QStringLiteral("文件太大（超过 %1 MB）").arg(kMaxFileBytes >> 20), 0);
+        Report(path, QCoreApplication::translate("SheetLibrary", "文件太大（超过 %1 MB）").arg(kMaxFileBytes >> 20), 0);
         return std::nullopt;
     }
     if (file.error() != QFileDevice::NoError) {
@@ -131,7 +136,7 @@ void CSheetLibrary::LoadGlabelsFile(const QString& path)
         return;
     const std::optional<GlabelsReader::FileKind> kind = GlabelsReader::Kind(*bytes);
     if (!kind) {
-        Report(path, QStringLiteral("不是 gLabels 模板文件"), 0);
+        Report(path, QCoreApplication::translate("SheetLibrary", "不是 gLabels 模板文件"), 0);
         return;
     }
     if (*kind == GlabelsReader::FileKind::Templates)
@@ -166,7 +171,8 @@ void CSheetLibrary::ResolveEquivalents()
             part = m_sheets[*it].equivalentOf;
         }
         if (target < 0) {
-            sheet.unusableWhy = QStringLiteral("所对应的型号 %1 %2 未找到").arg(sheet.maker, sheet.equivalentOf);
+            sheet.unusableWhy = QCoreApplication::translate("SheetLibrary", "所对应的型号 %1 %2 未找到")
+                                    .arg(sheet.maker, sheet.equivalentOf);
             continue;
         }
         StockSheet& base = m_sheets[target];
@@ -190,8 +196,10 @@ void CSheetLibrary::MarkUnfittable()
         const bool offPaper = sheet.x0 + (sheet.columns - 1) * sheet.dx >= sheet.paperWidth
             || sheet.y0 + (sheet.rows - 1) * sheet.dy >= sheet.paperHeight;
         sheet.unusableWhy = offPaper
-            ? QStringLiteral("排列规则有误：有标签排到了纸外")
-            : QStringLiteral("无法按 Etikor 的排列规则排出 %1×%2 个标签").arg(sheet.columns).arg(sheet.rows);
+            ? QCoreApplication::translate("SheetLibrary", "排列规则有误：有标签排到了纸外")
+            : QCoreApplication::translate("SheetLibrary", "无法按 Etikor 的排列规则排出 %1×%2 个标签")
+                  .arg(sheet.columns)
+                  .arg(sheet.rows);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "sheets/SheetListing.h"
 
+#include <QCoreApplication>
+
 #include "sheets/SheetLibrary.h"
 
 #include <algorithm>
@@ -43,7 +45,7 @@ QString Millimetres(double value) { return QString::number(value, 'g', 6); }
 QString Paper(const StockSheet& sheet)
 {
     if (sheet.roll)
-        return QStringLiteral("卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
+        return QCoreApplication::translate("SheetListing", "卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
     const QString size = Millimetres(sheet.paperWidth) + u'×' + Millimetres(sheet.paperHeight) + QStringLiteral(" mm");
     return sheet.paperName.isEmpty() ? size : sheet.paperName;
 }
@@ -56,7 +58,7 @@ QString SheetListing::Line(const StockSheet& sheet)
         + QStringLiteral(" mm\t") + QString::number(sheet.columns) + u'×' + QString::number(sheet.rows) + u'\t'
         + Paper(sheet);
     if (!sheet.Usable())
-        line += QStringLiteral("\t不可用：") + sheet.unusableWhy;
+        line += QCoreApplication::translate("SheetListing", "\t不可用：") + sheet.unusableWhy;
     return line;
 }
 

@@ -1,5 +1,7 @@
 #include "sheets/StockSheet.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -33,12 +35,12 @@ QString StockSheet::GeometryProblem() const
 {
     // A roll has no sheet length to check.
     if (!Length(paperWidth, false) || !Length(paperHeight, roll))
-        return QStringLiteral("纸张尺寸无效");
+        return QCoreApplication::translate("StockSheet", "纸张尺寸无效");
     if (!Length(labelWidth, false) || !Length(labelHeight, false) || !Length(cornerRadius, true))
-        return QStringLiteral("标签尺寸无效");
+        return QCoreApplication::translate("StockSheet", "标签尺寸无效");
     if (columns < 1 || rows < 1 || qint64(columns) * rows > kMaxCells)
-        return QStringLiteral("标签数目无效（每张 1 至 %1 个）").arg(kMaxCells);
+        return QCoreApplication::translate("StockSheet", "标签数目无效（每张 1 至 %1 个）").arg(kMaxCells);
     if (!(std::fabs(x0) <= kMaxLengthMm) || !(std::fabs(y0) <= kMaxLengthMm) || !Length(dx, true) || !Length(dy, true))
-        return QStringLiteral("标签位置无效");
+        return QCoreApplication::translate("StockSheet", "标签位置无效");
     return {};
 }

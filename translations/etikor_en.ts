@@ -1,0 +1,1724 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>BarcodePainter</name>
+    <message>
+        <source>%1 个标签的内容做不成条码或条码放不进条码框，这些标签不带条码；第一个是第 %2 个标签。</source>
+        <translation>%1 labels hold text that cannot be made into a barcode, or whose barcode does not fit its box; they are printed without one. The first is label %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>关于 Etikor</source>
+        <translation>About Etikor</translation>
+    </message>
+    <message>
+        <source>Etikor，版本 %1</source>
+        <translation>Etikor, version %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CAppearance</name>
+    <message>
+        <source>蓝色样式(&amp;B)</source>
+        <translation>&amp;Blue</translation>
+    </message>
+    <message>
+        <source>黑色样式(&amp;L)</source>
+        <translation>B&amp;lack</translation>
+    </message>
+    <message>
+        <source>银色样式(&amp;S)</source>
+        <translation>&amp;Silver</translation>
+    </message>
+    <message>
+        <source>水绿色样式(&amp;A)</source>
+        <translation>&amp;Aqua</translation>
+    </message>
+</context>
+<context>
+    <name>CBarcodeDlg</name>
+    <message>
+        <source>条码位置（毫米）</source>
+        <translation>Barcode position (mm)</translation>
+    </message>
+    <message>
+        <source>条码内容</source>
+        <translation>Barcode content</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>种类</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>QR 码</source>
+        <translation>QR Code</translation>
+    </message>
+    <message>
+        <source>内容来源</source>
+        <translation>Made from</translation>
+    </message>
+    <message>
+        <source>整个标签</source>
+        <translation>Whole label</translation>
+    </message>
+    <message>
+        <source>第一行</source>
+        <translation>First line</translation>
+    </message>
+    <message>
+        <source>最后一行</source>
+        <translation>Last line</translation>
+    </message>
+    <message>
+        <source>QR 纠错级别</source>
+        <translation>QR error correction</translation>
+    </message>
+    <message>
+        <source>显示条码下方的数字</source>
+        <translation>Show the digits under the barcode</translation>
+    </message>
+    <message>
+        <source>标签内容无法用所选种类表示（例如 EAN 中有字母），或条码在此位置放不下时，该标签不印条码。宽=0 时不显示条码。</source>
+        <translation>A label whose text the chosen kind cannot carry (letters in an EAN, for example), or whose barcode does not fit here, is printed without a barcode. Width 0 shows no barcode.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>条码设置</source>
+        <translation>Barcode Settings</translation>
+    </message>
+    <message>
+        <source>L（7%）</source>
+        <translation>L (7%)</translation>
+    </message>
+    <message>
+        <source>M（15%）</source>
+        <translation>M (15%)</translation>
+    </message>
+    <message>
+        <source>Q（25%）</source>
+        <translation>Q (25%)</translation>
+    </message>
+    <message>
+        <source>H（30%）</source>
+        <translation>H (30%)</translation>
+    </message>
+</context>
+<context>
+    <name>CCalibrationDlg</name>
+    <message>
+        <source> 毫米</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>打印机</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>水平偏移</source>
+        <translation>Horizontal offset</translation>
+    </message>
+    <message>
+        <source>垂直偏移</source>
+        <translation>Vertical offset</translation>
+    </message>
+    <message>
+        <source>水平比例</source>
+        <translation>Horizontal scale</translation>
+    </message>
+    <message>
+        <source>垂直比例</source>
+        <translation>Vertical scale</translation>
+    </message>
+    <message>
+        <source>打印校准页，用尺子量出十字的位置和间距，按页上的说明填入修正值。偏移向右、向下为正。只用于打印和打印预览；导出的 PDF 和 PNG 不受影响。</source>
+        <translation>Print the calibration page, measure where the crosses are and how far apart with a ruler, and enter the corrections as the page explains. Offsets to the right and down are positive. They apply to printing and the print preview only; exported PDF and PNG files are not affected.</translation>
+    </message>
+    <message>
+        <source>打印校准页</source>
+        <translation>Print Calibration Page</translation>
+    </message>
+    <message>
+        <source>预览校准页</source>
+        <translation>Preview Calibration Page</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>（没有可用的打印机）</source>
+        <translation>(no printer available)</translation>
+    </message>
+    <message>
+        <source>无法把校准值保存到“%1”。新的值在本次运行中有效，但下次启动时不会保留。</source>
+        <translation>The calibration could not be saved to &quot;%1&quot;. The new values hold for this run but will be gone at the next start.</translation>
+    </message>
+    <message>
+        <source>打印机校准</source>
+        <translation>Printer Calibration</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomizeDlg</name>
+    <message>
+        <source>自定义</source>
+        <translation>Customize</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbars</translation>
+    </message>
+    <message>
+        <source>全部重置</source>
+        <translation>Reset All</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status Bar</translation>
+    </message>
+</context>
+<context>
+    <name>CDocumentTabs</name>
+    <message>
+        <source>打开的文档</source>
+        <translation>Open documents</translation>
+    </message>
+</context>
+<context>
+    <name>CEtikorView</name>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)	Ctrl+X</source>
+        <translation>Cu&amp;t	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)	Ctrl+V</source>
+        <translation>&amp;Paste	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 &gt; 纸张与标签设置”的“标签内容位置”中设置。</source>
+        <translation>The label text area has no width or height, so the labels show no text. Set it under &quot;Label text position&quot; in Settings &gt; Paper and Label Settings.</translation>
+    </message>
+</context>
+<context>
+    <name>CHelpDlg</name>
+    <message>
+        <source>第一步，创建标签文件<byte value="xd"/>
+标签文件中的每个标签用一个英文的逗号隔开，每行的个数不限。<byte value="xd"/>
+由于标签文件是用于计数的基础，就算不打印也必须要存在。如下所示：<byte value="xd"/>
+商品类实例：<byte value="xd"/>
+苹果 15元 / 斤, 草莓 10元 / 斤<byte value="xd"/>
+南瓜 3元 / 斤<byte value="xd"/>
+<byte value="xd"/>
+物料编号实例：<byte value="xd"/>
+ETK - PINKE - 1150, ETK - RED - 1150<byte value="xd"/>
+<byte value="xd"/>
+第二步，设置标签的其他属性<byte value="xd"/>
+点击菜单，设置-&gt;纸张与标签设置。设置纸张的宽与高，标签的宽与高，标签之间的间隔；<byte value="xd"/>
+设置logo文件，以及显示的区域，logo将被缩放到指定区域中，必须与原始图片尺寸保持比列一致。<byte value="xd"/>
+设置标题文本，以及标题显示的区域，如果宽度超出一行的宽，这些文本将换行。<byte value="xd"/>
+设置标签内容的显示区域，同样宽度超出一行的宽，这些文本将换行。<byte value="xd"/>
+<byte value="xd"/>
+第三步，加载标签文件<byte value="xd"/>
+点击菜单，文件-&gt;导入标签内容。注意，每导入一次，里面的标签将添加到后面，便于添加不同的标签内容到一个界面。<byte value="xd"/>
+<byte value="xd"/>
+打开与导入<byte value="xd"/>
+文件-&gt;打开：把标签文件作为一个新文档打开。文件-&gt;导入标签内容：把标签追加到当前文档的末尾。<byte value="xd"/>
+<byte value="xd"/>
+两行的标签<byte value="xd"/>
+用英文双引号把标签括起来，在引号里换行，例如：<byte value="xd"/>
+&quot;苹果<byte value="xd"/>
+15元 / 斤&quot;, 草莓<byte value="xd"/>
+<byte value="xd"/>
+打印<byte value="xd"/>
+文件-&gt;打印预览：先看每一页；文件-&gt;打印：选择打印机和页码。<byte value="xd"/>
+打印对话框的“标签”页和预览窗口上方可设置“从第 N 个标签开始”（用过一部分的标签纸）和“每个标签份数”。<byte value="xd"/>
+标签印偏或大小不对时，用文件-&gt;打印机校准修正。<byte value="xd"/>
+<byte value="xd"/>
+条码<byte value="xd"/>
+设置-&gt;条码设置：条码的种类、位置，以及用整个标签、第一行还是最后一行生成条码。<byte value="xd"/>
+</source>
+        <translation>Step 1: create a label file<byte value="xd"/>
+Separate the labels in a label file with commas (the ASCII comma); a line may hold any number of them.<byte value="xd"/>
+The label file is what the labels are counted from, so it must exist even before anything is printed. For example:<byte value="xd"/>
+Goods:<byte value="xd"/>
+Apples 15 yuan / jin, Strawberries 10 yuan / jin<byte value="xd"/>
+Pumpkins 3 yuan / jin<byte value="xd"/>
+<byte value="xd"/>
+Material numbers:<byte value="xd"/>
+ETK - PINKE - 1150, ETK - RED - 1150<byte value="xd"/>
+<byte value="xd"/>
+Step 2: set up the rest of the label<byte value="xd"/>
+Choose Settings-&gt;Paper and Label Settings. Set the paper&apos;s width and height, the label&apos;s width and height, and the gaps between labels;<byte value="xd"/>
+set the logo file and its area: the logo is scaled into that area, which must keep the proportions of the original picture.<byte value="xd"/>
+Set the title text and its area; text wider than the area wraps onto the next line.<byte value="xd"/>
+Set the area of the label text; here too, text wider than the area wraps.<byte value="xd"/>
+<byte value="xd"/>
+Step 3: load the label file<byte value="xd"/>
+Choose File-&gt;Import Labels. Each import adds its labels after those already there, so labels from several files can be put together in one window.<byte value="xd"/>
+<byte value="xd"/>
+Open and import<byte value="xd"/>
+File-&gt;Open: opens a label file as a new document. File-&gt;Import Labels: adds its labels to the end of the current document.<byte value="xd"/>
+<byte value="xd"/>
+Labels of two lines<byte value="xd"/>
+Put the label in ASCII double quotes and break the line inside the quotes, for example:<byte value="xd"/>
+&quot;Apples<byte value="xd"/>
+15 yuan / jin&quot;, Strawberries<byte value="xd"/>
+<byte value="xd"/>
+Printing<byte value="xd"/>
+File-&gt;Print Preview: look at every page first; File-&gt;Print: choose the printer and the pages.<byte value="xd"/>
+The Labels tab of the print dialog and the top of the preview window set &quot;Start at label N&quot; (for a partly used sheet) and &quot;Copies of each label&quot;.<byte value="xd"/>
+When labels print off their place or at the wrong size, correct them with File-&gt;Printer Calibration.<byte value="xd"/>
+<byte value="xd"/>
+Barcodes<byte value="xd"/>
+Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it is made from the whole label, its first line or its last line.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CImportProgress</name>
+    <message>
+        <source>取消导入</source>
+        <translation>Cancel Import</translation>
+    </message>
+    <message>
+        <source>正在导入 %p%</source>
+        <translation>Importing %p%</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Etikor files(*.etk)</source>
+        <translation>Etikor files (*.etk)</translation>
+    </message>
+    <message>
+        <source>All files(*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。</source>
+        <translation>The settings could not be saved to &quot;%1&quot;. The new settings hold for this run but will be gone at the next start.</translation>
+    </message>
+</context>
+<context>
+    <name>CMainStatusBar</name>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+</context>
+<context>
+    <name>CMenuBuilder</name>
+    <message>
+        <source>标准</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>CPrintController</name>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在打印“%1”：第 %2 / %3 张</source>
+        <translation>Printing &quot;%1&quot;: sheet %2 of %3</translation>
+    </message>
+    <message>
+        <source>打印预览 - %1</source>
+        <translation>Print Preview - %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>打印预览 - 打印机校准 - %1</source>
+        <translation>Print Preview - Printer Calibration - %1</translation>
+    </message>
+    <message>
+        <source>打印设置</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>打印机校准 - %1</source>
+        <translation>Printer Calibration - %1</translation>
+    </message>
+</context>
+<context>
+    <name>CPrintPreviewDlg</name>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>First Page</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>第 </source>
+        <translation>Page </translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Last Page</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>适合宽度</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>适合整页</source>
+        <translation>Fit Page</translation>
+    </message>
+    <message>
+        <source>单页</source>
+        <translation>One Page</translation>
+    </message>
+    <message>
+        <source>双页</source>
+        <translation>Two Pages</translation>
+    </message>
+    <message>
+        <source>全部页面</source>
+        <translation>All Pages</translation>
+    </message>
+    <message>
+        <source>有标签超出打印机“%1”的可打印区域，超出的部分打印不出来（预览中以红框标出）。请在“设置 &gt; 纸张与标签设置”中调整偏移或标签尺寸。</source>
+        <translation>Some labels reach beyond the printable area of the printer &quot;%1&quot;; what lies outside it will not print (marked in red in the preview). Adjust the offsets or the label size in Settings &gt; Paper and Label Settings.</translation>
+    </message>
+    <message>
+        <source> / %1 页</source>
+        <translation> of %1</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFileList</name>
+    <message>
+        <source>最近的文件</source>
+        <translation>Recent Files</translation>
+    </message>
+</context>
+<context>
+    <name>CSettingDlg</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>纸张尺寸（毫米）及字体</source>
+        <translation>Paper size (mm) and font</translation>
+    </message>
+    <message>
+        <source>标签内容（毫米）</source>
+        <translation>Label contents (mm)</translation>
+    </message>
+    <message>
+        <source>纸张宽</source>
+        <translation>Paper width</translation>
+    </message>
+    <message>
+        <source>纸张高</source>
+        <translation>Paper height</translation>
+    </message>
+    <message>
+        <source>纸张水平偏移距离</source>
+        <translation>Paper horizontal offset</translation>
+    </message>
+    <message>
+        <source>纸张垂直偏移距离</source>
+        <translation>Paper vertical offset</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>标签宽</source>
+        <translation>Label width</translation>
+    </message>
+    <message>
+        <source>标签高</source>
+        <translation>Label height</translation>
+    </message>
+    <message>
+        <source>标签水平间隔距离</source>
+        <translation>Label horizontal gap</translation>
+    </message>
+    <message>
+        <source>标签垂直间隔距离</source>
+        <translation>Label vertical gap</translation>
+    </message>
+    <message>
+        <source>默认图标（宽=0，不显示）</source>
+        <translation>Logo (width 0: not shown)</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>标题（宽=0，不显示）</source>
+        <translation>Title (width 0: not shown)</translation>
+    </message>
+    <message>
+        <source>标签内容位置（宽=0，不显示）</source>
+        <translation>Label text position (width 0: not shown)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>默认字体</source>
+        <translation>Default font</translation>
+    </message>
+    <message>
+        <source>%1, %2 像素</source>
+        <translation>%1, %2 pixels</translation>
+    </message>
+    <message>
+        <source>无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。</source>
+        <translation>The settings could not be saved to &quot;%1&quot;. The new settings hold for this run but will be gone at the next start.</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>请输入一个数字。</source>
+        <translation>Please enter a number.</translation>
+    </message>
+</context>
+<context>
+    <name>CSheetPlanPanel</name>
+    <message>
+        <source>第一张纸前面的 N−1 个标签位置留空，用于已经用过一部分的标签纸</source>
+        <translation>Leaves the first N−1 label places of the first sheet empty, for a sheet that is partly used</translation>
+    </message>
+    <message>
+        <source>每个标签连续印几份</source>
+        <translation>How many copies of each label are printed one after another</translation>
+    </message>
+    <message>
+        <source>从第 N 个标签开始</source>
+        <translation>Start at label N</translation>
+    </message>
+    <message>
+        <source>每个标签份数</source>
+        <translation>Copies of each label</translation>
+    </message>
+</context>
+<context>
+    <name>CWindowsDlg</name>
+    <message>
+        <source>窗口</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>激活(&amp;A)</source>
+        <translation>&amp;Activate</translation>
+    </message>
+    <message>
+        <source>关闭窗口(&amp;C)</source>
+        <translation>&amp;Close Window(s)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationPage</name>
+    <message>
+        <source>打印机校准：%1</source>
+        <translation>Printer calibration: %1</translation>
+    </message>
+    <message>
+        <source>纸张 %1 × %2 毫米</source>
+        <translation>Paper %1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>本页所用校准：偏移 X %1 毫米，Y %2 毫米；比例 X %3%，Y %4%</source>
+        <translation>Calibration used for this page: offset X %1 mm, Y %2 mm; scale X %3%, Y %4%</translation>
+    </message>
+    <message>
+        <source>每个十字旁写着它的中心到纸张左边、上边应有的距离（毫米）。</source>
+        <translation>Beside each cross is the distance (mm) its centre should have from the paper&apos;s left and top edges.</translation>
+    </message>
+    <message>
+        <source>偏移：加上“应有距离 − 量得距离”（左上角的十字）。</source>
+        <translation>Offset: add &quot;should be − measured&quot; (the cross at the top left).</translation>
+    </message>
+    <message>
+        <source>比例：乘以“应有间距 ÷ 量得间距”（左右、上下两个十字之间）。</source>
+        <translation>Scale: multiply by &quot;should be ÷ measured&quot; (between the crosses left and right, top and bottom).</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>不认识的选项：%1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 需要至少一个标签文件。</source>
+        <translation>%1 needs at least one label file.</translation>
+    </message>
+    <message>
+        <source>--png 需要用 --dpi 给出分辨率。</source>
+        <translation>--png needs a resolution given with --dpi.</translation>
+    </message>
+    <message>
+        <source>%1 不接受选项：%2</source>
+        <translation>%1 does not take the option %2</translation>
+    </message>
+    <message>
+        <source>-p 只能打印一个文件，多余的参数：%1</source>
+        <translation>-p prints one file only; extra argument: %1</translation>
+    </message>
+    <message>
+        <source>-pt 后面只有文件、打印机、驱动程序和端口，多余的参数：%1</source>
+        <translation>-pt takes only a file, a printer, a driver and a port; extra argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 后面缺少要打印的文件。</source>
+        <translation>%1 is missing the file to print.</translation>
+    </message>
+    <message>
+        <source>-pt 后面缺少打印机名称。</source>
+        <translation>-pt is missing the printer name.</translation>
+    </message>
+    <message>
+        <source>系统注册表项已移除，INI 文件(若有)已删除。</source>
+        <translation>The desktop entries have been removed, and the settings file (if any) deleted.</translation>
+    </message>
+    <message>
+        <source>没有移除所有系统注册表项(或 INI 文件)。</source>
+        <translation>Not all desktop entries (or the settings file) could be removed.</translation>
+    </message>
+    <message>
+        <source>%1 后面缺少输出文件名。</source>
+        <translation>%1 is missing the output file name.</translation>
+    </message>
+    <message>
+        <source>--codepage 后面缺少代码页名称。</source>
+        <translation>--codepage is missing the code page name.</translation>
+    </message>
+    <message>
+        <source>代码页 %1 不能用于标签文件：其中逗号、引号和换行不是单个字节。以字节顺序标记（BOM）开头的 UTF-16 文件会被自动识别；没有 BOM 的，请另存为 UTF-8 或 GBK。</source>
+        <translation>Code page %1 cannot be used for label files: its commas, quotes and line breaks are not single bytes. UTF-16 files that begin with a byte order mark (BOM) are recognised by themselves; save those without one as UTF-8 or GBK.</translation>
+    </message>
+    <message>
+        <source>不认识的代码页：%1</source>
+        <translation>Unknown code page: %1</translation>
+    </message>
+    <message>
+        <source>--quotes 后面须是 label（标签文件规则）或 standard（电子表格规则）。</source>
+        <translation>--quotes must be followed by label (the label file rule) or standard (the spreadsheet rule).</translation>
+    </message>
+    <message>
+        <source>--dpi 后面缺少分辨率。</source>
+        <translation>--dpi is missing the resolution.</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>把文件的各张纸打印到默认打印机，不显示窗口</source>
+        <translation>print the file&apos;s sheets on the default printer, without a window</translation>
+    </message>
+    <message>
+        <source>文件 打印机 [驱动程序 端口]</source>
+        <translation>FILE PRINTER [DRIVER PORT]</translation>
+    </message>
+    <message>
+        <source>把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口</source>
+        <translation>print the file&apos;s sheets on the printer named (driver and port are ignored), without a window</translation>
+    </message>
+    <message>
+        <source>在桌面添加 Etikor 的程序项</source>
+        <translation>add Etikor&apos;s entry to the desktop</translation>
+    </message>
+    <message>
+        <source>删除桌面的 Etikor 程序项和设置</source>
+        <translation>remove Etikor&apos;s desktop entry and settings</translation>
+    </message>
+    <message>
+        <source>与不带参数相同（为从 Windows 带来的启动方式保留）</source>
+        <translation>the same as no arguments (kept for the way Windows started the program)</translation>
+    </message>
+    <message>
+        <source>后接 36 个字符的标识：程序崩溃后重新启动时传来，不起作用</source>
+        <translation>followed by a 36-character identifier, passed on a restart after a crash; has no effect</translation>
+    </message>
+    <message>
+        <source>文件...</source>
+        <translation>FILE...</translation>
+    </message>
+    <message>
+        <source>以 JSON Lines 输出全部标签</source>
+        <translation>write every label as JSON Lines</translation>
+    </message>
+    <message>
+        <source>以 JSON 输出页面网格</source>
+        <translation>write the page grid as JSON</translation>
+    </message>
+    <message>
+        <source>输出.pdf</source>
+        <translation>OUTPUT.pdf</translation>
+    </message>
+    <message>
+        <source>把各张纸导出为一个 PDF，每张纸一页；输出为 - 时写到标准输出</source>
+        <translation>export the sheets as one PDF, a page per sheet; an output of - writes to standard output</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>每张纸导出一个 PNG，分辨率由 --dpi 给出；模式中的 %d 换成纸的编号（从 1 起），%% 表示 %</source>
+        <translation>export each sheet as a PNG at the resolution given by --dpi; %d in the pattern becomes the sheet&apos;s number (from 1), %% stands for %</translation>
+    </message>
+    <message>
+        <source>显示本用法</source>
+        <translation>show this usage</translation>
+    </message>
+    <message>
+        <source>显示程序名称和版本</source>
+        <translation>show the program&apos;s name and version</translation>
+    </message>
+    <message>
+        <source>代码页</source>
+        <translation>CODEPAGE</translation>
+    </message>
+    <message>
+        <source>标签文件的代码页（GBK、GB18030、Big5、UTF-8 …）</source>
+        <translation>the label files&apos; code page (GBK, GB18030, Big5, UTF-8 …)</translation>
+    </message>
+    <message>
+        <source>label|standard</source>
+        <translation>label|standard</translation>
+    </message>
+    <message>
+        <source>引号按标签文件规则（默认）或电子表格规则读取</source>
+        <translation>read quotes by the label file rule (the default) or the spreadsheet rule</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <source>PNG 的分辨率，每英寸点数（1–2400）</source>
+        <translation>the PNG&apos;s resolution in dots per inch (1–2400)</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>第一张纸从第 N 个标签位置开始，前面的留空</source>
+        <translation>start the first sheet at label place N, leaving those before it empty</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>每个标签连续印 K 份（1–999）</source>
+        <translation>print K copies of each label one after another (1–999)</translation>
+    </message>
+    <message>
+        <source>（大小写不限）</source>
+        <translation> (in any case)</translation>
+    </message>
+    <message>
+        <source>（用于 %1）</source>
+        <translation> (for %1)</translation>
+    </message>
+    <message>
+        <source>用法：</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>[文件]</source>
+        <translation>[FILE]</translation>
+    </message>
+    <message>
+        <source>[选项]</source>
+        <translation>[OPTIONS]</translation>
+    </message>
+    <message>
+        <source>不带命令时打开窗口；给出标签文件时把它作为文档打开。</source>
+        <translation>Without a command it opens the window; a label file given opens as a document.</translation>
+    </message>
+    <message>
+        <source>命令：</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>选项：</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>文件为 - 时从标准输入读取。</source>
+        <translation>A file of - is read from standard input.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>设置(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;W)</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>创建新文档</source>
+        <translation>Create a new document</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>打开现有文档</source>
+        <translation>Open an existing document</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>关闭活动文档</source>
+        <translation>Close the active document</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>保存活动文档</source>
+        <translation>Save the active document</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>另存为(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>用新名称保存活动文档</source>
+        <translation>Save the active document under a new name</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>导入标签内容</source>
+        <translation>Import Labels</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>打印活动文档</source>
+        <translation>Print the active document</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>打印预览(&amp;V)</source>
+        <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>显示整页</source>
+        <translation>Show whole pages</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>打印设置(&amp;R)...</source>
+        <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>更改打印机选项和打印选项</source>
+        <translation>Change the printer and printing options</translation>
+    </message>
+    <message>
+        <source>打印设置</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>打印机校准(&amp;B)...</source>
+        <translation>Printer Cali&amp;bration...</translation>
+    </message>
+    <message>
+        <source>按打印机修正标签的位置和大小，并打印校准页</source>
+        <translation>Correct the labels&apos; position and size for a printer, and print the calibration page</translation>
+    </message>
+    <message>
+        <source>打印机校准</source>
+        <translation>Printer Calibration</translation>
+    </message>
+    <message>
+        <source>打开此文档</source>
+        <translation>Open this document</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>退出应用程序；提示保存文档</source>
+        <translation>Quit the application; prompts to save documents</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>撤消(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>撤消上一操作</source>
+        <translation>Undo the last action</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>剪切所选内容，将其放入剪贴板</source>
+        <translation>Cut the selection and put it on the clipboard</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>复制所选内容，将其放入剪贴板</source>
+        <translation>Copy the selection and put it on the clipboard</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>插入剪贴板内容</source>
+        <translation>Insert the clipboard&apos;s contents</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>纸张与标签设置</source>
+        <translation>Paper and Label Settings</translation>
+    </message>
+    <message>
+        <source>纸张偏移距离以及标签相关的字体设置</source>
+        <translation>The paper&apos;s offsets and the labels&apos; sizes and fonts</translation>
+    </message>
+    <message>
+        <source>条码设置</source>
+        <translation>Barcode Settings</translation>
+    </message>
+    <message>
+        <source>标签上条码的位置、种类和内容</source>
+        <translation>Where a barcode sits on the label, its kind and what it carries</translation>
+    </message>
+    <message>
+        <source>按电子表格规则读取引号</source>
+        <translation>Read Quotes as Spreadsheets Do</translation>
+    </message>
+    <message>
+        <source>导入标签时，以引号开头的字段读到其结束引号为止，其中的两个引号读作一个引号，与电子表格导出的 CSV 文件相同</source>
+        <translation>When labels are imported, a field that begins with a quote runs to its closing quote, and two quotes inside it read as one, as in the CSV files spreadsheets export</translation>
+    </message>
+    <message>
+        <source>工具栏和停靠窗口(&amp;T)</source>
+        <translation>&amp;Toolbars and Docking Windows</translation>
+    </message>
+    <message>
+        <source>状态栏(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>显示或隐藏状态栏</source>
+        <translation>Show or hide the status bar</translation>
+    </message>
+    <message>
+        <source>切换状态栏</source>
+        <translation>Toggle Status Bar</translation>
+    </message>
+    <message>
+        <source>应用程序外观(&amp;A)</source>
+        <translation>&amp;Application Look</translation>
+    </message>
+    <message>
+        <source>放大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>放大显示</source>
+        <translation>Show larger</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>缩小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>缩小显示</source>
+        <translation>Show smaller</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>实际大小(&amp;Z)</source>
+        <translation>Actual Si&amp;ze</translation>
+    </message>
+    <message>
+        <source>按 100% 显示</source>
+        <translation>Show at 100%</translation>
+    </message>
+    <message>
+        <source>实际大小</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>适合宽度(&amp;W)</source>
+        <translation>Fit &amp;Width</translation>
+    </message>
+    <message>
+        <source>缩放到纸张宽度填满窗口</source>
+        <translation>Zoom so the sheet&apos;s width fills the window</translation>
+    </message>
+    <message>
+        <source>适合宽度</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>适合整页(&amp;P)</source>
+        <translation>Fit &amp;Page</translation>
+    </message>
+    <message>
+        <source>缩放到整张纸显示在窗口中</source>
+        <translation>Zoom so the whole sheet shows in the window</translation>
+    </message>
+    <message>
+        <source>适合整页</source>
+        <translation>Fit Page</translation>
+    </message>
+    <message>
+        <source>显示标签边框(&amp;B)</source>
+        <translation>Show Label &amp;Borders</translation>
+    </message>
+    <message>
+        <source>在屏幕上显示每个标签的边框（不打印）</source>
+        <translation>Outline every label on the screen (not printed)</translation>
+    </message>
+    <message>
+        <source>显示标签边框</source>
+        <translation>Show Label Borders</translation>
+    </message>
+    <message>
+        <source>自定义...</source>
+        <translation>Customize...</translation>
+    </message>
+    <message>
+        <source>新建窗口(&amp;N)</source>
+        <translation>&amp;New Window</translation>
+    </message>
+    <message>
+        <source>为活动文档打开另一个窗口</source>
+        <translation>Open another window on the active document</translation>
+    </message>
+    <message>
+        <source>新建窗口</source>
+        <translation>New Window</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;W)...</source>
+        <translation>&amp;Windows...</translation>
+    </message>
+    <message>
+        <source>关于 Etikor(&amp;A)...</source>
+        <translation>&amp;About Etikor...</translation>
+    </message>
+    <message>
+        <source>显示程序信息、版本号和版权信息</source>
+        <translation>Show the program&apos;s information, version and copyright</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>下一窗格</source>
+        <translation>Next Pane</translation>
+    </message>
+    <message>
+        <source>切换到下一个窗格</source>
+        <translation>Switch to the next pane</translation>
+    </message>
+    <message>
+        <source>上一窗格</source>
+        <translation>Previous Pane</translation>
+    </message>
+    <message>
+        <source>切换回上一个窗格</source>
+        <translation>Switch back to the previous pane</translation>
+    </message>
+</context>
+<context>
+    <name>EtikorApp</name>
+    <message>
+        <source>无法写入桌面项。</source>
+        <translation>The desktop entry could not be written.</translation>
+    </message>
+    <message>
+        <source>没有指定要打印的文件。</source>
+        <translation>No file to print was given.</translation>
+    </message>
+    <message>
+        <source>找不到打印机“%1”。</source>
+        <translation>The printer &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>没有默认打印机，无法打印。</source>
+        <translation>There is no default printer, so nothing can be printed.</translation>
+    </message>
+</context>
+<context>
+    <name>EtikorDoc</name>
+    <message>
+        <source>内存不足！</source>
+        <translation>Out of memory!</translation>
+    </message>
+    <message>
+        <source>打开文件失败！“%1”：%2</source>
+        <translation>The file could not be opened! &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>标准输入</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>已取消导入“%1”，保留已读取的 %2 个标签。</source>
+        <translation>Import of &quot;%1&quot; cancelled; the %2 labels read so far are kept.</translation>
+    </message>
+    <message>
+        <source>“%1”中有 %2 个字段超过 1 MiB 或引号未闭合，未能导入；第一个始于第 %3 行。</source>
+        <translation>&quot;%1&quot; has %2 fields longer than 1 MiB or with an unclosed quote, which were not imported; the first begins on line %3.</translation>
+    </message>
+    <message>
+        <source>“%1”中有 %2 个标签含有引号中的两个连续引号（&quot;&quot;），已按标签文件规则读取（去掉引号）。若文件来自电子表格，请选择“设置 &gt; 按电子表格规则读取引号”（命令行用 --quotes standard）后重新导入。</source>
+        <translation>In &quot;%1&quot;, %2 labels hold two quotes in a row inside quotes (&quot;&quot;); they were read by the label file rule (quotes removed). If the file comes from a spreadsheet, choose &quot;Settings &gt; Read Quotes as Spreadsheets Do&quot; (on the command line, --quotes standard) and import it again.</translation>
+    </message>
+    <message>
+        <source>无法读取。</source>
+        <translation>It cannot be read.</translation>
+    </message>
+    <message>
+        <source>读取文件“%1”时出错：%2</source>
+        <translation>Error reading the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>EtikorSheetFile</name>
+    <message>
+        <source>应有 9 或 10 个字段，实有 %1 个</source>
+        <translation>9 or 10 fields expected, %1 found</translation>
+    </message>
+    <message>
+        <source>没有厂家或型号</source>
+        <translation>no maker or part number</translation>
+    </message>
+    <message>
+        <source>纸张“%1”无法识别</source>
+        <translation>paper &quot;%1&quot; not recognised</translation>
+    </message>
+    <message>
+        <source>数字无法识别</source>
+        <translation>a number not recognised</translation>
+    </message>
+    <message>
+        <source>列数和行数应是 1 至 %1 的整数</source>
+        <translation>columns and rows must be whole numbers from 1 to %1</translation>
+    </message>
+    <message>
+        <source>不是 UTF-8 文本</source>
+        <translation>not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileName</name>
+    <message>
+        <source>文件名“%1”中有无法表示的字符（名字不是 UTF-8 编码），文件对话框无法把它交给程序。请把文件拖到窗口上、在命令行中给出它，或者把它改名。</source>
+        <translation>The file name &quot;%1&quot; has characters that cannot be shown (the name is not UTF-8), so the file dialog cannot hand it to the program. Drag the file onto the window, give it on the command line, or rename it.</translation>
+    </message>
+</context>
+<context>
+    <name>GlabelsReader</name>
+    <message>
+        <source>&lt;%1&gt; 缺少 %2</source>
+        <translation>&lt;%1&gt; lacks %2</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; 的 %2=&quot;%3&quot; 不是长度</source>
+        <translation>%2=&quot;%3&quot; of &lt;%1&gt; is not a length</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; 的 %2=&quot;%3&quot; 不是整数</source>
+        <translation>%2=&quot;%3&quot; of &lt;%1&gt; is not a whole number</translation>
+    </message>
+    <message>
+        <source>未知的纸张 %1</source>
+        <translation>unknown paper %1</translation>
+    </message>
+    <message>
+        <source>&lt;Template&gt; 没有厂家或型号</source>
+        <translation>&lt;Template&gt; has no maker or part number</translation>
+    </message>
+    <message>
+        <source>&lt;Template&gt; 没有标签</source>
+        <translation>&lt;Template&gt; has no label</translation>
+    </message>
+    <message>
+        <source>连续卷纸暂不支持</source>
+        <translation>continuous rolls are not supported yet</translation>
+    </message>
+    <message>
+        <source>标签没有 &lt;Layout&gt;</source>
+        <translation>the label has no &lt;Layout&gt;</translation>
+    </message>
+    <message>
+        <source>卷纸暂不支持</source>
+        <translation>rolls are not supported yet</translation>
+    </message>
+    <message>
+        <source>一张纸上有多种标签</source>
+        <translation>more than one kind of label on a sheet</translation>
+    </message>
+    <message>
+        <source>一张纸上有多种排列</source>
+        <translation>more than one arrangement on a sheet</translation>
+    </message>
+    <message>
+        <source>形状不是矩形（圆形）</source>
+        <translation>not rectangular (round)</translation>
+    </message>
+    <message>
+        <source>形状不是矩形（光盘形）</source>
+        <translation>not rectangular (CD)</translation>
+    </message>
+    <message>
+        <source>形状不是矩形（椭圆形）</source>
+        <translation>not rectangular (elliptical)</translation>
+    </message>
+    <message>
+        <source>形状不是矩形（%1）</source>
+        <translation>not rectangular (%1)</translation>
+    </message>
+    <message>
+        <source>异形</source>
+        <translation>custom shape</translation>
+    </message>
+    <message>
+        <source>第 %1 行 XML 有误：%2</source>
+        <translation>XML error on line %1: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 行的纸张尺寸无效</source>
+        <translation>invalid paper size on line %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LabelSource</name>
+    <message>
+        <source>文件达到 4 GiB 或更大。</source>
+        <translation>The file is 4 GiB or larger.</translation>
+    </message>
+    <message>
+        <source>文件是空的。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>文件不存在。</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹。</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>不是普通文件。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法写入临时文件：%1</source>
+        <translation>The temporary file cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>无法建立临时文件：%1</source>
+        <translation>The temporary file cannot be created: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OptionNumber</name>
+    <message>
+        <source>%1 必须是 %2 到 %3 之间的整数：%4</source>
+        <translation>%1 must be a whole number from %2 to %3: %4</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>标准输出</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>同名的文件夹已经存在。</source>
+        <translation>A folder of that name already exists.</translation>
+    </message>
+    <message>
+        <source>文件没有打开。</source>
+        <translation>The file is not open.</translation>
+    </message>
+    <message>
+        <source>无法写入文件“%1”：%2</source>
+        <translation>The file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>没有文件名。</source>
+        <translation>No file name.</translation>
+    </message>
+    <message>
+        <source>文件夹“%1”不存在。</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>“%1”不是文件夹。</source>
+        <translation>&quot;%1&quot; is not a folder.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintJob</name>
+    <message>
+        <source>找不到打印机“%1”。</source>
+        <translation>The printer &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>打印机现在不接受新的作业。</source>
+        <translation>The printer does not accept new jobs at the moment.</translation>
+    </message>
+    <message>
+        <source>打印机“%1”没有接受打印作业：%2</source>
+        <translation>The printer &quot;%1&quot; did not accept the print job: %2</translation>
+    </message>
+    <message>
+        <source>原因：%1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>打印机“%1”已暂停，作业将在打印机恢复工作后打印。%2</source>
+        <translation>The printer &quot;%1&quot; is paused; the job will print once it resumes. %2</translation>
+    </message>
+    <message>
+        <source>打印机“%1”无法开始打印作业：无法创建临时文件。</source>
+        <translation>The printer &quot;%1&quot; cannot start the print job: a temporary file cannot be created.</translation>
+    </message>
+    <message>
+        <source>打印到打印机“%1”时第 %2 页出错。</source>
+        <translation>Printing to the printer &quot;%1&quot; failed on page %2.</translation>
+    </message>
+    <message>
+        <source>打印机“%1”无法开始打印作业。</source>
+        <translation>The printer &quot;%1&quot; cannot start the print job.</translation>
+    </message>
+    <message>
+        <source>已把 %1 页发送到打印机“%2”（作业 %3）</source>
+        <translation>Sent %1 pages to the printer &quot;%2&quot; (job %3)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintQueue</name>
+    <message>
+        <source>打印系统没有接受作业。</source>
+        <translation>The print system did not accept the job.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLines</name>
+    <message>
+        <source>已完成 %1/%2 页
+</source>
+        <translation>%1/%2 pages done
+</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>&amp;Options &gt;&gt;</source>
+        <translation>&amp;Options &gt;&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptCommands</name>
+    <message>
+        <source>按现在的尺寸，一页放不下一个标签；导出的是一张空白页。</source>
+        <translation>At the present sizes not one label fits on a sheet; a blank page was exported.</translation>
+    </message>
+    <message>
+        <source>写入标准输出失败。</source>
+        <translation>Writing to standard output failed.</translation>
+    </message>
+</context>
+<context>
+    <name>SheetExport</name>
+    <message>
+        <source>纸张尺寸无效（%1 × %2 毫米）。</source>
+        <translation>Invalid paper size (%1 × %2 mm).</translation>
+    </message>
+    <message>
+        <source>图像太大（%1 × %2 像素）：一页最多 %3 百万像素，请降低分辨率（现在是 %4 dpi）。</source>
+        <translation>The image is too large (%1 × %2 pixels): a page may have at most %3 megapixels. Lower the resolution (now %4 dpi).</translation>
+    </message>
+    <message>
+        <source>纸张尺寸（%1 × %2 毫米）超出 PDF 页面的范围：每边须在 1.06 到 5080 毫米之间。</source>
+        <translation>The paper size (%1 × %2 mm) is beyond what a PDF page allows: each side must be from 1.06 to 5080 mm.</translation>
+    </message>
+    <message>
+        <source>无法开始绘制 PDF。</source>
+        <translation>The PDF cannot be started.</translation>
+    </message>
+    <message>
+        <source>无法开始新的一页。</source>
+        <translation>A new page cannot be started.</translation>
+    </message>
+    <message>
+        <source>无法完成 PDF。</source>
+        <translation>The PDF cannot be finished.</translation>
+    </message>
+    <message>
+        <source>纸张（%1 × %2 毫米）在 %3 dpi 下不足一个像素。</source>
+        <translation>The paper (%1 × %2 mm) is less than one pixel at %3 dpi.</translation>
+    </message>
+    <message>
+        <source>内存不足，无法容纳 %1 × %2 像素的图像。</source>
+        <translation>Not enough memory for an image of %1 × %2 pixels.</translation>
+    </message>
+</context>
+<context>
+    <name>SheetFilePattern</name>
+    <message>
+        <source>文件名模式“%1”以单独的 % 结尾；百分号本身要写成 %%。</source>
+        <translation>The file name pattern &quot;%1&quot; ends in a lone %; write a percent sign itself as %%.</translation>
+    </message>
+    <message>
+        <source>文件名模式“%1”中有不支持的“%%2”：只能有一个 %d（页码），百分号本身写成 %%。</source>
+        <translation>The file name pattern &quot;%1&quot; holds &quot;%%2&quot;, which is not supported: it may have one %d (the page number), and a percent sign itself is written %%.</translation>
+    </message>
+    <message>
+        <source>文件名模式“%1”中必须恰好有一个 %d（页码），现在有 %2 个。</source>
+        <translation>The file name pattern &quot;%1&quot; must hold exactly one %d (the page number); it has %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SheetLibrary</name>
+    <message>
+        <source>设置文件中的标签纸</source>
+        <translation>the label sheets in the settings file</translation>
+    </message>
+    <message>
+        <source>标签纸文件%1中有 %2 项无法读取，已跳过。第一项：%3</source>
+        <translation>%2 entries in the label sheet file %1 cannot be read and were skipped. The first: %3</translation>
+    </message>
+    <message>
+        <source>无法读取标签纸文件%1：%2</source>
+        <translation>The label sheet file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件太大（超过 %1 MB）</source>
+        <translation>the file is too large (over %1 MB)</translation>
+    </message>
+    <message>
+        <source>不是 gLabels 模板文件</source>
+        <translation>not a gLabels template file</translation>
+    </message>
+    <message>
+        <source>所对应的型号 %1 %2 未找到</source>
+        <translation>the part it stands for, %1 %2, was not found</translation>
+    </message>
+    <message>
+        <source>排列规则有误：有标签排到了纸外</source>
+        <translation>the arrangement is wrong: labels fall off the paper</translation>
+    </message>
+    <message>
+        <source>无法按 Etikor 的排列规则排出 %1×%2 个标签</source>
+        <translation>%1×%2 labels cannot be laid out by Etikor&apos;s arrangement rule</translation>
+    </message>
+</context>
+<context>
+    <name>SheetListing</name>
+    <message>
+        <source>卷纸 %1 mm</source>
+        <translation>roll %1 mm</translation>
+    </message>
+    <message>
+        <source>	不可用：</source>
+        <translation>	unusable: </translation>
+    </message>
+</context>
+<context>
+    <name>SheetPlanOptions</name>
+    <message>
+        <source>--start 后面缺少标签位置。</source>
+        <translation>--start is missing the label place.</translation>
+    </message>
+    <message>
+        <source>--copies 后面缺少份数。</source>
+        <translation>--copies is missing the number of copies.</translation>
+    </message>
+    <message>
+        <source>--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。</source>
+        <translation>--start %1 is beyond the labels of a sheet: a sheet has only %2 label places.</translation>
+    </message>
+</context>
+<context>
+    <name>StockSheet</name>
+    <message>
+        <source>纸张尺寸无效</source>
+        <translation>invalid paper size</translation>
+    </message>
+    <message>
+        <source>标签尺寸无效</source>
+        <translation>invalid label size</translation>
+    </message>
+    <message>
+        <source>标签数目无效（每张 1 至 %1 个）</source>
+        <translation>invalid number of labels (1 to %1 per sheet)</translation>
+    </message>
+    <message>
+        <source>标签位置无效</source>
+        <translation>invalid label position</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>未知的选项：%1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>没有可用的图形显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）。不需要窗口的命令见 etikor --help。</source>
+        <translation>No graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is set). For the commands that need no window, see etikor --help.</translation>
+    </message>
+</context>
+</TS>
