@@ -29,6 +29,7 @@ private Q_SLOTS:
     void startFollowsSheet_data();
     void startFollowsSheet();
     void pdfFirstLabelInFirstCell();
+    void printRefusesUnknownSheet();
     void listSheets();
 
 private:
@@ -187,6 +188,16 @@ void TestSheetOption::pdfFirstLabelInFirstCell()
     QVERIFY2(qAbs(fourth.x - points(fit->m_nOffx + 2)) < 0.5, qPrintable(QString::number(fourth.x)));
     const double rowPitch = double(fit->m_idCy) + double(fit->m_idOffCy);
     QVERIFY2(qAbs(fourth.y - points(fit->m_nOffy + rowPitch + 1)) < 1.0, qPrintable(QString::number(fourth.y)));
+}
+
+// -p looks the sheet up before any printer is asked.
+void TestSheetOption::printRefusesUnknownSheet()
+{
+    const EtikorRun run =
+        Etikor({QStringLiteral("-p"), WriteLabels(2), QStringLiteral("--sheet"), QStringLiteral("Testwerk TW-2")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains(QStringLiteral("  Testwerk TW-21")), qPrintable(run.errors));
+    QVERIFY2(!run.errors.contains(QStringLiteral("打印机")), qPrintable(run.errors));
 }
 
 void TestSheetOption::listSheets()
