@@ -28,6 +28,8 @@ CommandStrings CommandStrings::For(int command)
         {CommandId::PrevPane, QStringLiteral("切换回上一个窗格\n上一窗格")},
         {CommandId::ViewStatusBar, QStringLiteral("显示或隐藏状态栏\n切换状态栏")},
         {CommandId::PaperLabelSettings, QStringLiteral("纸张偏移距离以及标签相关的字体设置")},
+        {CommandId::ChooseSheet, QStringLiteral("从常见的标签纸中选一种，按它设置纸张和标签的尺寸\n选择标签纸")},
+        {CommandId::SaveAsSheet, QStringLiteral("把现在的纸张和标签尺寸保存为“我的标签纸”中的一种\n保存为标签纸")},
         {CommandId::BarcodeSetup, QStringLiteral("标签上条码的位置、种类和内容")},
         {CommandId::ViewZoomIn, QStringLiteral("放大显示\n放大")},
         {CommandId::ViewZoomOut, QStringLiteral("缩小显示\n缩小")},

@@ -122,6 +122,8 @@ const QList<MenuItem>& Document()
         MenuItem::Popup(QStringLiteral("设置(&S)"),
                         {
                             MenuItem::Command(CommandId::PaperLabelSettings, QStringLiteral("纸张与标签设置")),
+                            MenuItem::Command(CommandId::ChooseSheet, QStringLiteral("选择标签纸(&L)...")),
+                            MenuItem::Command(CommandId::SaveAsSheet, QStringLiteral("保存为标签纸(&V)...")),
                             MenuItem::Command(CommandId::BarcodeSetup, QStringLiteral("条码设置")),
                             MenuItem::Command(CommandId::StandardQuotes, QStringLiteral("按电子表格规则读取引号")),
                         }),
