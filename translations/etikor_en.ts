@@ -611,6 +611,120 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>请输入一个数字。</source>
         <translation>Please enter a number.</translation>
     </message>
+    <message>
+        <source>选择标签纸...</source>
+        <translation>Choose Sheet...</translation>
+    </message>
+    <message>
+        <source>标签纸：%1</source>
+        <translation>Sheet: %1</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>CSheetCommands</name>
+    <message>
+        <source>标签纸：%1</source>
+        <translation>Sheet: %1</translation>
+    </message>
+    <message>
+        <source>名称（保存在“%1”中，可在“选择标签纸”里找到）：</source>
+        <translation>Name (kept under &quot;%1&quot;, found in Choose Sheet):</translation>
+    </message>
+    <message>
+        <source>按现在的尺寸，一张纸上放不下一个标签，不能保存为标签纸。</source>
+        <translation>At the present sizes not one label fits on a sheet, so it cannot be saved as a label sheet.</translation>
+    </message>
+    <message>
+        <source>保存为标签纸</source>
+        <translation>Save as Label Sheet</translation>
+    </message>
+</context>
+<context>
+    <name>CSheetPickerDlg</name>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>卷纸</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>Any</translation>
+    </message>
+    <message>
+        <source>1–10</source>
+        <translation>1–10</translation>
+    </message>
+    <message>
+        <source>11–20</source>
+        <translation>11–20</translation>
+    </message>
+    <message>
+        <source>21–30</source>
+        <translation>21–30</translation>
+    </message>
+    <message>
+        <source>31–50</source>
+        <translation>31–50</translation>
+    </message>
+    <message>
+        <source>51 以上</source>
+        <translation>51 or more</translation>
+    </message>
+    <message>
+        <source>厂家、型号、说明或尺寸，如 Avery L7160、70x37</source>
+        <translation>Maker, part, description or size, such as Avery L7160 or 70x37</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)：</source>
+        <translation>&amp;Find:</translation>
+    </message>
+    <message>
+        <source>纸张(&amp;P)：</source>
+        <translation>&amp;Paper:</translation>
+    </message>
+    <message>
+        <source>每张标签数(&amp;N)：</source>
+        <translation>&amp;Labels per sheet:</translation>
+    </message>
+    <message>
+        <source>没有找到标签纸。</source>
+        <translation>No label sheet found.</translation>
+    </message>
+    <message>
+        <source>不可用：</source>
+        <translation>Unusable: </translation>
+    </message>
+    <message>
+        <source>选择标签纸</source>
+        <translation>Choose Label Sheet</translation>
+    </message>
 </context>
 <context>
     <name>CSheetPlanPanel</name>
@@ -629,6 +743,37 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>每个标签份数</source>
         <translation>Copies of each label</translation>
+    </message>
+</context>
+<context>
+    <name>CSheetTableModel</name>
+    <message>
+        <source>%1（%2×%3）</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>不可用：</source>
+        <translation>Unusable: </translation>
+    </message>
+    <message>
+        <source>厂家</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>标签尺寸</source>
+        <translation>Label size</translation>
+    </message>
+    <message>
+        <source>每张标签数（列×行）</source>
+        <translation>Labels per sheet (columns×rows)</translation>
+    </message>
+    <message>
+        <source>纸张</source>
+        <translation>Paper</translation>
     </message>
 </context>
 <context>
@@ -890,6 +1035,26 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>--sheet 后面缺少标签纸名称（厂家和型号，如 &quot;Avery L7160&quot;）。</source>
+        <translation>--sheet is missing the sheet&apos;s name (maker and part, such as &quot;Avery L7160&quot;).</translation>
+    </message>
+    <message>
+        <source>[文字]</source>
+        <translation>[TEXT]</translation>
+    </message>
+    <message>
+        <source>列出找到的标签纸，每行一种（厂家 型号、标签尺寸、列×行、纸张）；文字可以是厂家、型号、说明或尺寸（如 70x37），不给则列出全部</source>
+        <translation>list the label sheets found, one a line (maker part, label size, columns×rows, paper); the text may be a maker, part, description or size (such as 70x37), and without it all are listed</translation>
+    </message>
+    <message>
+        <source>标签纸</source>
+        <translation>SHEET</translation>
+    </message>
+    <message>
+        <source>本次按这种标签纸排列（厂家和型号，如 &quot;Avery L7160&quot;，不分大小写），不改动保存的设置；名称见 --list-sheets</source>
+        <translation>lay out this run on that label sheet (maker and part, such as &quot;Avery L7160&quot;, in any case) without changing the stored settings; see --list-sheets for the names</translation>
     </message>
 </context>
 <context>
@@ -1262,6 +1427,30 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>切换回上一个窗格</source>
         <translation>Switch back to the previous pane</translation>
     </message>
+    <message>
+        <source>选择标签纸(&amp;L)...</source>
+        <translation>Choose &amp;Label Sheet...</translation>
+    </message>
+    <message>
+        <source>从常见的标签纸中选一种，按它设置纸张和标签的尺寸</source>
+        <translation>Choose one of the common label sheets and set the paper and label sizes from it</translation>
+    </message>
+    <message>
+        <source>选择标签纸</source>
+        <translation>Choose Label Sheet</translation>
+    </message>
+    <message>
+        <source>保存为标签纸(&amp;V)...</source>
+        <translation>Sa&amp;ve as Label Sheet...</translation>
+    </message>
+    <message>
+        <source>把现在的纸张和标签尺寸保存为“我的标签纸”中的一种</source>
+        <translation>Keep the present paper and label sizes as a sheet of your own</translation>
+    </message>
+    <message>
+        <source>保存为标签纸</source>
+        <translation>Save as Label Sheet</translation>
+    </message>
 </context>
 <context>
     <name>EtikorApp</name>
@@ -1577,6 +1766,53 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     </message>
 </context>
 <context>
+    <name>SheetChoice</name>
+    <message>
+        <source>%1记为 %2 毫米（实际 %3 毫米）</source>
+        <translation>%1 stored as %2 mm (actually %3 mm)</translation>
+    </message>
+    <message>
+        <source>
+相近的标签纸：
+  </source>
+        <translation>
+Similar label sheets:
+  </translation>
+    </message>
+    <message>
+        <source>标签宽度</source>
+        <translation>the label width</translation>
+    </message>
+    <message>
+        <source>标签高度</source>
+        <translation>the label height</translation>
+    </message>
+    <message>
+        <source>按 Etikor 的排列规则，间距和偏移略有调整；标签位置相差不到 %1 毫米。</source>
+        <translation>By Etikor&apos;s layout rule the gaps and offsets were adjusted slightly; the labels move by less than %1 mm.</translation>
+    </message>
+    <message>
+        <source>按 Etikor 的排列规则，%1；标签位置不变。</source>
+        <translation>By Etikor&apos;s layout rule, %1; the labels stay where they are.</translation>
+    </message>
+    <message>
+        <source>找不到标签纸“%1”。</source>
+        <translation>No label sheet &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>标签纸“%1”不能使用：%2。</source>
+        <translation>The label sheet &quot;%1&quot; cannot be used: %2.</translation>
+    </message>
+    <message>
+        <source>无法按 Etikor 的排列规则排出</source>
+        <translation>it cannot be laid out by Etikor&apos;s layout rule</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>SheetExport</name>
     <message>
         <source>纸张尺寸无效（%1 × %2 毫米）。</source>
@@ -1708,6 +1944,13 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>标签位置无效</source>
         <translation>invalid label position</translation>
+    </message>
+</context>
+<context>
+    <name>UserSheets</name>
+    <message>
+        <source>[%1] %2：%3</source>
+        <translation>[%1] %2: %3</translation>
     </message>
 </context>
 <context>

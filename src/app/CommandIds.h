@@ -36,6 +36,8 @@ constexpr int ViewActualSize = 32780;
 constexpr int ViewFitWidth = 32781;
 constexpr int ViewFitPage = 32782;
 constexpr int ViewCellOutlines = 32783;
+constexpr int ChooseSheet = 32784;
+constexpr int SaveAsSheet = 32785;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

@@ -4,6 +4,7 @@
 #include "app/EtikorView.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/SheetCommands.h"
 #include "labels/EtikorDoc.h"
 #include "printing/PrintController.h"
 
@@ -206,6 +207,22 @@ const QList<CommandRow>& Rows()
          .text = QT_TRANSLATE_NOOP("Commands", "纸张与标签设置"),
          .prompt = QT_TRANSLATE_NOOP("Commands", "纸张偏移距离以及标签相关的字体设置"),
          .handler = [](CMainFrame& f) { f.OnPaperLabelSettings(); },
+         .flags = F::DocumentOnly},
+        {.id = ChooseSheet,
+         .menu = MenuId::Settings,
+         .group = 1,
+         .text = QT_TRANSLATE_NOOP("Commands", "选择标签纸(&L)..."),
+         .prompt = QT_TRANSLATE_NOOP("Commands", "从常见的标签纸中选一种，按它设置纸张和标签的尺寸"),
+         .toolTip = QT_TRANSLATE_NOOP("Commands", "选择标签纸"),
+         .handler = [](CMainFrame& f) { (void)f.SheetCommands().OnChooseSheet(); },
+         .flags = F::DocumentOnly},
+        {.id = SaveAsSheet,
+         .menu = MenuId::Settings,
+         .group = 1,
+         .text = QT_TRANSLATE_NOOP("Commands", "保存为标签纸(&V)..."),
+         .prompt = QT_TRANSLATE_NOOP("Commands", "把现在的纸张和标签尺寸保存为“我的标签纸”中的一种"),
+         .toolTip = QT_TRANSLATE_NOOP("Commands", "保存为标签纸"),
+         .handler = [](CMainFrame& f) { (void)f.SheetCommands().OnSaveAsSheet(); },
          .flags = F::DocumentOnly},
         {.id = BarcodeSetup,
          .menu = MenuId::Settings,

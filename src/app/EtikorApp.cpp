@@ -16,6 +16,7 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 #include "settings/SheetLayout.h"
+#include "sheets/SheetChoice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ bool CEtikorApp::ProcessShellCommand()
         return false;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        m_exitCode = PrintFromCommandLine() ? 0 : 1;
+        m_exitCode = PrintFromCommandLine();
         return false;
     case CCommandLineInfo::AppRegister:
         if (!CDesktopRegistration::Register(QCoreApplication::applicationFilePath())) {
@@ -118,6 +119,7 @@ bool CEtikorApp::ProcessShellCommand()
     case CCommandLineInfo::ShowGrid:
     case CCommandLineInfo::ExportPdf:
     case CCommandLineInfo::ExportPng:
+    case CCommandLineInfo::ListSheets:
     case CCommandLineInfo::ShowHelp:
     case CCommandLineInfo::ShowVersion:
         return false;
@@ -125,20 +127,33 @@ bool CEtikorApp::ProcessShellCommand()
     return false;
 }
 
-bool CEtikorApp::PrintFromCommandLine()
+int CEtikorApp::PrintFromCommandLine()
 {
+    constexpr int kFailed = 1;
+    constexpr int kUsage = 2;
     // The file first, as a user would be told about it before any printer.
     if (m_commandLine.m_strFileName.isEmpty()) {
         Messages::Warning(QCoreApplication::translate("EtikorApp", "没有指定要打印的文件。"));
-        return false;
+        return kFailed;
+    }
+    // One layout for the job; --sheet changes it for this job alone, as it
+    // does for the exports.
+    SheetLayout layout = SheetLayout::FromProfile();
+    if (!m_commandLine.m_strSheet.isEmpty()) {
+        if (const QString refusal = SheetChoice::ApplyNamed(m_commandLine.m_strSheet, layout.sheet);
+            !refusal.isEmpty()) {
+            Messages::Warning(refusal);
+            return kUsage;
+        }
     }
     CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
     if (!document)
-        return false;
+        return kFailed;
+    document->FollowLayout(layout.sheet);
     // Refused as the exports refuse it, before any printer is asked.
     if (const QString refusal = StartBeyondSheet(m_commandLine.m_plan, document->m_nPerPage); !refusal.isEmpty()) {
         Messages::Warning(refusal);
-        return false;
+        return kFailed;
     }
 
     CPrintController& controller = m_mainFrame->PrintController();
@@ -149,14 +164,14 @@ bool CEtikorApp::PrintFromCommandLine()
         if (named.isNull()) {
             Messages::Warning(
                 QCoreApplication::translate("EtikorApp", "找不到打印机“%1”。").arg(m_commandLine.m_strPrinterName));
-            return false;
+            return kFailed;
         }
         printer.setPrinterName(named.printerName());
     } else {
         const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
         if (standard.isNull()) {
             Messages::Warning(QCoreApplication::translate("EtikorApp", "没有默认打印机，无法打印。"));
-            return false;
+            return kFailed;
         }
         printer.setPrinterName(standard.printerName());
     }
@@ -173,7 +188,7 @@ bool CEtikorApp::PrintFromCommandLine()
     }
     // A failed job has been reported, naming the printer.
     controller.SetPlan(m_commandLine.m_plan);
-    return controller.PrintDirect(*document, SheetLayout::FromProfile(), progress);
+    return controller.PrintDirect(*document, layout, progress) ? 0 : kFailed;
 }
 
 int CEtikorApp::ExitInstance()

@@ -37,7 +37,8 @@ public:
 
 private:
     bool ProcessShellCommand();
-    bool PrintFromCommandLine();
+    // The exit status: 0 printed, 1 failed, 2 an unknown or unusable --sheet.
+    int PrintFromCommandLine();
 
     std::unique_ptr<CDocManager> m_documents;
     std::unique_ptr<CMainFrame> m_mainFrame;

@@ -11,6 +11,7 @@
 #include "app/ImportProgress.h"
 #include "app/MainStatusBar.h"
 #include "app/MenuBuilder.h"
+#include "app/SheetCommands.h"
 #include "app/Workspace.h"
 #include "core/FileName.h"
 #include "core/MessageSink.h"
@@ -42,7 +43,7 @@
 
 CMainFrame::CMainFrame(CDocManager* documents, QWidget* parent)
     : QMainWindow(parent), m_documents(documents), m_commands(new CCommandTable(this)),
-      m_appearance(new CAppearance(this)), m_print(new CPrintController(this))
+      m_appearance(new CAppearance(this)), m_print(new CPrintController(this)), m_sheets(new CSheetCommands(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(kTitle);
@@ -79,6 +80,7 @@ void CMainFrame::OnCreate()
 
     m_statusBar = new CMainStatusBar(this);
     setStatusBar(m_statusBar);
+    m_statusBar->ShowSheetName(CSheetCommands::StatusText());
     m_importProgress = new CImportProgress(this, m_statusBar);
     m_documents->SetImportProgress(m_importProgress->Callback());
     connect(m_statusBar, &CMainStatusBar::VisibleChanged, m_commands->Action(CommandId::ViewStatusBar),
@@ -114,6 +116,7 @@ void CMainFrame::CreateCommands()
         if (row.handler)
             m_commands->SetHandler(row.id, [this, handler = row.handler] { handler(*this); });
     }
+    connect(m_sheets, &CSheetCommands::LayoutStored, this, &CMainFrame::OnSettingsSaved);
     m_menus->UpdateQuoteStyleMark();
     CEtikorView::SetCellOutlinesShown(Workspace::CellOutlines());
     m_commands->Action(CommandId::ViewCellOutlines)->setChecked(CEtikorView::CellOutlinesShown());
@@ -214,6 +217,7 @@ void CMainFrame::OnImportLabels()
 void CMainFrame::OnPaperLabelSettings()
 {
     CSettingDlg dialog({}, this);
+    dialog.SetSheetLibrary([this]() -> const CSheetLibrary& { return m_sheets->Library(); });
     connect(&dialog, &CSettingDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
     dialog.exec();
 }
@@ -231,6 +235,8 @@ void CMainFrame::OnSettingsSaved()
         document->FollowLayout();
     // The look may have changed without the grid: a font, a colour, a barcode.
     RepaintViews();
+    if (m_statusBar)
+        m_statusBar->ShowSheetName(CSheetCommands::StatusText());
 }
 
 void CMainFrame::OnStandardQuotes()

@@ -17,6 +17,7 @@ class CEtikorView;
 class CHelpDlg;
 class CMainStatusBar;
 class CPrintController;
+class CSheetCommands;
 class CImportProgress;
 class CMenuBuilder;
 class QAction;
@@ -79,6 +80,7 @@ public:
     void OnImportLabels();
     void OnPaperLabelSettings();
     void OnBarcodeSetup();
+    [[nodiscard]] CSheetCommands& SheetCommands() const { return *m_sheets; }
     // Switches the stored quote style between the label rule and the spreadsheets' one.
     void OnStandardQuotes();
     void OnInstructions();
@@ -112,6 +114,7 @@ private:
     CCommandTable* m_commands;
     CAppearance* m_appearance;
     CPrintController* m_print;
+    CSheetCommands* m_sheets;
     CMenuBuilder* m_menus = nullptr;
     CImportProgress* m_importProgress = nullptr;
     QMdiArea* m_mdiArea = nullptr;

@@ -13,7 +13,7 @@ constexpr int kLockKeyPollMs = 300;
 
 CMainStatusBar::CMainStatusBar(QWidget* parent)
     : QStatusBar(parent), m_prompt(new QLabel(tr("就绪"), this)), m_page(new QLabel(this)), m_zoom(new QLabel(this)),
-      m_lockKeyTimer(new QTimer(this))
+      m_sheet(new QLabel(this)), m_lockKeyTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("59393"));
     m_prompt->setObjectName(QStringLiteral("prompt"));
@@ -22,7 +22,8 @@ CMainStatusBar::CMainStatusBar(QWidget* parent)
 
     m_page->setObjectName(QStringLiteral("page"));
     m_zoom->setObjectName(QStringLiteral("zoom"));
-    for (QLabel* pane : {m_page, m_zoom}) {
+    m_sheet->setObjectName(QStringLiteral("sheet"));
+    for (QLabel* pane : {m_sheet, m_page, m_zoom}) {
         pane->setTextFormat(Qt::PlainText);
         pane->setAlignment(Qt::AlignCenter);
         pane->hide();
@@ -60,6 +61,12 @@ void CMainStatusBar::ClearNotice()
 }
 
 QString CMainStatusBar::IdleText() const { return m_prompt->text(); }
+
+void CMainStatusBar::ShowSheetName(const QString& text)
+{
+    m_sheet->setText(text);
+    m_sheet->setVisible(!text.isEmpty());
+}
 
 void CMainStatusBar::ShowViewState(const QString& page, const QString& zoom)
 {

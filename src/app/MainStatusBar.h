@@ -6,7 +6,8 @@ class QLabel;
 class QTimer;
 
 // The status bar: the prompt pane, which shows "就绪" when nothing else is
-// said, and the CAP, NUM and SCRL indicators, lit while their key is on.
+// said, the stock sheet the layout is, the active view's sheet and zoom,
+// and the CAP, NUM and SCRL indicators, lit while their key is on.
 // Command prompts come as Qt's status tips and cover the prompt pane while
 // a menu item or button is under the mouse.
 class CMainStatusBar : public QStatusBar
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] QLabel* PagePane() const { return m_page; }
     [[nodiscard]] QLabel* ZoomPane() const { return m_zoom; }
 
+    // The stock sheet the stored layout is ("标签纸：Avery L7160"); empty hides the pane.
+    void ShowSheetName(const QString& text);
+    [[nodiscard]] QLabel* SheetPane() const { return m_sheet; }
+
     // Reads the lock keys again; done on a timer and after key presses.
     void UpdateIndicators();
 
@@ -49,6 +54,7 @@ private:
     QLabel* m_prompt;
     QLabel* m_page;
     QLabel* m_zoom;
+    QLabel* m_sheet;
     QLabel* m_indicators[3];
     QTimer* m_lockKeyTimer;
 };

@@ -13,6 +13,9 @@
 #include "session/CommandLineInfo.h"
 #include "session/CommandLineOptions.h"
 #include "settings/SheetLayout.h"
+#include "sheets/SheetChoice.h"
+#include "sheets/SheetLibrary.h"
+#include "sheets/SheetListing.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -145,6 +148,25 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
         }
     }
 
+    if (request.m_nShellCommand == CCommandLineInfo::ListSheets) {
+        CSheetLibrary library;
+        library.Load(SheetSources::Default());
+        COutput output(out);
+        for (const QString& line : SheetListing::Lines(library, request.m_strSheetText))
+            output.Buffer().append(line.toUtf8() + '\n');
+        return WriteOut(output);
+    }
+    // One layout for the whole command, however the profile changes
+    // meanwhile; --sheet changes it for this command alone, and is looked
+    // up before any label is read.
+    SheetLayout layout = SheetLayout::FromProfile();
+    if (!request.m_strSheet.isEmpty()) {
+        if (const QString refusal = SheetChoice::ApplyNamed(request.m_strSheet, layout.sheet); !refusal.isEmpty()) {
+            Messages::Warning(refusal);
+            return kExitUsage;
+        }
+    }
+
     CAnsiCodePage::SetOverride(request.m_codePage);
     CQuoteStyle::SetOverride(request.m_quotes);
     // Labels may come from a pipe: "-" is standard input.
@@ -155,8 +177,6 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
         if (!doc.ImportLabelFile(file).ok())
             return kExitFailed;
     }
-    // One layout for the whole command, however the profile changes meanwhile.
-    const SheetLayout layout = SheetLayout::FromProfile();
     doc.FollowLayout(layout.sheet);
     if (IsExport(request.m_nShellCommand))
         return RunExport(doc, layout, request, pattern);

@@ -46,6 +46,8 @@ inline constexpr int kContextX = 1024;
 inline constexpr int kContextY = 1025;
 inline constexpr int kContextWidth = 1026;
 inline constexpr int kContextHeight = 1027;
+inline constexpr int kChooseSheet = 1028;
+inline constexpr int kSheetName = 1029;
 
 } // namespace SettingControl
 
@@ -91,3 +93,15 @@ inline constexpr int kHumanText = 1207;
 inline constexpr int kApply = 1208;
 
 } // namespace BarcodeControl
+
+// The sheet picker.
+namespace SheetPickerControl {
+
+inline constexpr int kSearch = 1300;
+inline constexpr int kPaper = 1301;
+inline constexpr int kLabels = 1302;
+inline constexpr int kList = 1303;
+inline constexpr int kPreview = 1304;
+inline constexpr int kNote = 1305;
+
+} // namespace SheetPickerControl

@@ -4,12 +4,15 @@
 #include "dialogs/ColorShow.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/DialogUnits.h"
+#include "dialogs/SheetPickerDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "render/FontFromLogFont.h"
 #include "settings/ColorRef.h"
 #include "settings/NumberText.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
+#include "sheets/SheetChoice.h"
+#include "sheets/SheetLibrary.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 CSettingDlg::CSettingDlg(std::function<QWidget*()> activeView, QWidget* parent)
@@ -93,6 +97,13 @@ void CSettingDlg::CreateControls()
     QLineEdit* idOffCx = edit(kLabelGapX, 187, 83);
     label(tr("标签垂直间隔距离"), 115, 101, 65, 8);
     QLineEdit* idOffCy = edit(kLabelGapY, 187, 99);
+    QPushButton* chooseSheet = button(kChooseSheet, tr("选择标签纸..."), 240, 83, 90, 14);
+    m_sheetName = new QLabel(this);
+    m_sheetName->setObjectName(ControlId::Name(kSheetName));
+    m_sheetName->setTextFormat(Qt::PlainText);
+    m_sheetName->setWordWrap(true);
+    m_sheetName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_sheetName->setGeometry(du.Rect(240, 100, 98, 18));
 
     label(tr("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
     QLineEdit* image = edit(kImagePath, 24, 164, 223, 14);
@@ -122,11 +133,11 @@ void CSettingDlg::CreateControls()
     QPushButton* cancel = button(ControlId::kCancel, tr("取消"), 213, 322, 50, 14);
 
     const std::vector<QWidget*> tabOrder = {
-        ok,           cancel,       offx,           idCx,           offy,           idCy,           idOffCx,
-        idOffCy,      fontButton,   m_fontNameEdit, colorButton,    browse,         title,          image,
-        pageCx,       pageCy,       imageRect[0],   imageRect[1],   imageRect[2],   imageRect[3],   titleRect[0],
-        titleRect[1], titleRect[2], titleRect[3],   contextRect[0], contextRect[1], contextRect[2], contextRect[3],
-        apply,
+        ok,           cancel,         offx,           idCx,           offy,           idCy,
+        idOffCx,      idOffCy,        chooseSheet,    fontButton,     m_fontNameEdit, colorButton,
+        browse,       title,          image,          pageCx,         pageCy,         imageRect[0],
+        imageRect[1], imageRect[2],   imageRect[3],   titleRect[0],   titleRect[1],   titleRect[2],
+        titleRect[3], contextRect[0], contextRect[1], contextRect[2], contextRect[3], apply,
     };
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -150,6 +161,7 @@ void CSettingDlg::CreateControls()
     connect(fontButton, &QPushButton::clicked, this, &CSettingDlg::OnFont);
     connect(colorButton, &QPushButton::clicked, this, &CSettingDlg::OnColor);
     connect(browse, &QPushButton::clicked, this, &CSettingDlg::OnBrowse);
+    connect(chooseSheet, &QPushButton::clicked, this, &CSettingDlg::OnChooseSheet);
 }
 
 void CSettingDlg::LoadRecord(const LayoutSettings& record)
@@ -169,6 +181,8 @@ void CSettingDlg::LoadRecord(const LayoutSettings& record)
     ImageRect = record.m_imageRect;
     TitleRect = record.m_titleRect;
     ContextRect = record.m_contextRect;
+    m_sheet = record.m_sheet;
+    m_sheetLengths = record;
 }
 
 LayoutSettings CSettingDlg::Record() const
@@ -189,6 +203,8 @@ LayoutSettings CSettingDlg::Record() const
     record.m_imageRect = ImageRect;
     record.m_titleRect = TitleRect;
     record.m_contextRect = ContextRect;
+    record.m_sheet = m_sheet;
+    ForgetSheetIfMoved(record, m_sheetLengths);
     return record;
 }
 
@@ -210,6 +226,11 @@ bool CSettingDlg::UpdateData(bool take)
             **text = edit->text();
             continue;
         }
+        // A box left as shown keeps its exact value: six digits do not give
+        // back every float, and a stock sheet's fit needs its own.
+        if (auto* const* single = std::get_if<float*>(&binding.member);
+            single && std::isfinite(**single) && edit->text() == NumberText::Format(double(**single), 6))
+            continue;
         const std::optional<double> value = NumberText::Read(edit->text());
         if (!value) {
             UserDialogs::ShowMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
@@ -227,6 +248,7 @@ bool CSettingDlg::UpdateData(bool take)
     if (!take) {
         m_fontNameEdit->setText(FontDescription());
         m_colorShow->SetColor(FontColor());
+        ShowSheetName();
     }
     return true;
 }
@@ -250,9 +272,12 @@ bool CSettingDlg::TakeAndSave()
 {
     if (!UpdateData(true))
         return false;
+    const LayoutSettings record = Record();
+    m_sheet = record.m_sheet;
+    ShowSheetName();
     // The new layout holds for this run either way; the user must know when
     // the next start will not have it.
-    if (!SaveLayoutSettings(Record()))
+    if (!SaveLayoutSettings(record))
         WarnNotSaved(this);
     Q_EMIT SettingsSaved();
     return true;
@@ -320,5 +345,34 @@ void CSettingDlg::OnBrowse()
     if (path.isEmpty())
         return;
     m_strIDImg = path;
+    UpdateData(false);
+}
+
+void CSettingDlg::ShowSheetName()
+{
+    const QString name = m_sheet.IsSet() ? m_sheet.name : Translation::Of("CSettingDlg", kCustomSheet);
+    m_sheetName->setText(tr("标签纸：%1").arg(name));
+    m_sheetName->setToolTip(name);
+}
+
+void CSettingDlg::OnChooseSheet()
+{
+    // The choice refills the boxes, so whatever else was typed is taken first.
+    if (!UpdateData(true))
+        return;
+    if (!m_library && !m_ownLibrary) {
+        m_ownLibrary = std::make_unique<CSheetLibrary>();
+        m_ownLibrary->Load(SheetSources::Default());
+    }
+    const CSheetLibrary& library = m_library ? m_library() : *m_ownLibrary;
+    CSheetPickerDlg picker(library, this);
+    picker.SelectByName(m_sheet.name);
+    if (UserDialogs::RunDialog(picker) != QDialog::Accepted || !picker.Chosen())
+        return;
+    LayoutSettings record = Record();
+    if (!SheetChoice::ApplyTo(*picker.Chosen(), record))
+        return;
+    // Stored only by 应用 or 确定, as every other box.
+    LoadRecord(record);
     UpdateData(false);
 }

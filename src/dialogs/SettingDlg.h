@@ -11,10 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
 class CColorShow;
+class CSheetLibrary;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -37,10 +40,17 @@ public:
     static inline const QStringList kImageFilters = {QStringLiteral("Image files(*.jpg *.png *.bmp *.jpeg)"),
                                                      QStringLiteral("All files(*)")};
 
+    // What the sheet-name label shows when the layout is no stock sheet.
+    static inline const QString kCustomSheet = QStringLiteral(QT_TRANSLATE_NOOP("CSettingDlg", "自定义"));
+
     // activeView gives the view to repaint after a save; it may be empty or
     // return nullptr when no view is open.
     explicit CSettingDlg(std::function<QWidget*()> activeView = {}, QWidget* parent = nullptr);
     ~CSettingDlg() override;
+
+    // Where 选择标签纸... finds its sheets: the window's library, loaded
+    // once a run. Without one the dialog loads its own when first asked.
+    void SetSheetLibrary(std::function<const CSheetLibrary&()> library) { m_library = std::move(library); }
 
     // take == true: controls into members, stopping at the first box that
     // holds no number (the user is told, and the box gets the focus); false
@@ -72,6 +82,7 @@ public:
     LabelRect ImageRect;
     LabelRect TitleRect;
     LabelRect ContextRect;
+    ChosenSheet m_sheet; // the stock sheet the lengths came from, if any
 
 Q_SIGNALS:
     // The profile now holds the dialog's values (Apply or OK).
@@ -94,7 +105,14 @@ private:
     void OnFont();
     void OnColor();
     void OnBrowse();
+    void OnChooseSheet();
+    void ShowSheetName();
 
     std::function<QWidget*()> m_activeView;
+    std::function<const CSheetLibrary&()> m_library;
+    std::unique_ptr<CSheetLibrary> m_ownLibrary;
+    // The eight lengths m_sheet was chosen with: changed, it is no longer that sheet.
+    LayoutSettings m_sheetLengths;
+    QLabel* m_sheetName = nullptr;
     std::vector<Binding> m_bindings; // in exchange order
 };

@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QTreeView>
@@ -102,6 +103,14 @@ int StandardPreview(QDialog& dialog) { return dialog.exec(); }
 
 int StandardDialog(QDialog& dialog) { return dialog.exec(); }
 
+std::optional<QString> StandardText(QWidget* parent, const QString& caption, const QString& label,
+                                    const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, initial, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
 } // namespace
 
 OpenFileHook s_chooseOpenFile = StandardOpenFile;
@@ -111,6 +120,7 @@ ColorHook s_chooseColor = StandardColor;
 PrintDialogHook s_runPrintDialog = StandardPrintDialog;
 PreviewHook s_runPreview = StandardPreview;
 DialogHook s_runDialog = StandardDialog;
+TextHook s_askText = StandardText;
 
 void UseStandardDialogs()
 {
@@ -121,6 +131,7 @@ void UseStandardDialogs()
     s_runPrintDialog = StandardPrintDialog;
     s_runPreview = StandardPreview;
     s_runDialog = StandardDialog;
+    s_askText = StandardText;
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters,
@@ -173,5 +184,10 @@ int RunPrintDialog(QPrintDialog& dialog)
 int RunPreview(QDialog& dialog) { return s_runPreview ? s_runPreview(dialog) : int(QDialog::Rejected); }
 
 int RunDialog(QDialog& dialog) { return s_runDialog ? s_runDialog(dialog) : int(QDialog::Rejected); }
+
+std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label, const QString& initial)
+{
+    return s_askText ? s_askText(parent, caption, label, initial) : std::nullopt;
+}
 
 } // namespace UserDialogs

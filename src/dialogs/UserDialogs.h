@@ -35,6 +35,9 @@ using PrintDialogHook = std::function<int(QPrintDialog& dialog)>;
 using PreviewHook = std::function<int(QDialog& dialog)>;
 // Any other dialog of the program's own.
 using DialogHook = std::function<int(QDialog& dialog)>;
+// A line of text the user types; nullopt when the user cancels.
+using TextHook = std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& label,
+                                                      const QString& initial)>;
 
 extern OpenFileHook s_chooseOpenFile;
 extern MessageHook s_showMessage;
@@ -43,6 +46,7 @@ extern ColorHook s_chooseColor;
 extern PrintDialogHook s_runPrintDialog;
 extern PreviewHook s_runPreview;
 extern DialogHook s_runDialog;
+extern TextHook s_askText;
 
 // Puts every hook back to the real dialog.
 void UseStandardDialogs();
@@ -63,5 +67,7 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 int RunPrintDialog(QPrintDialog& dialog);
 int RunPreview(QDialog& dialog);
 int RunDialog(QDialog& dialog);
+[[nodiscard]] std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
+                                             const QString& initial = {});
 
 } // namespace UserDialogs

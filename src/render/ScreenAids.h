@@ -25,7 +25,9 @@ constexpr int kSheetGapPixels = 4;
 // The desk beside and below the sheets, the band between sheets, and with
 // outlines each cell's edge, as the view at (scrollX, scrollY) shows them
 // through a client area of the size given, at the device's resolution
-// times zoom (the same pixels the sheet painter uses).
+// times zoom (the same pixels the sheet painter uses). A layout that is a
+// stock sheet's (LayoutSettings::m_sheet) has its cells outlined at the
+// sheet's real label size, with its rounded corners.
 void Paint(QPainter& painter, const CEtikorDoc& doc, const LayoutSettings& layout, int scrollX, std::int64_t scrollY,
            const QSize& client, double zoom, bool outlines);
 

@@ -134,6 +134,11 @@ void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStri
         else if (m_nShellCommand == ExportPng && m_nDpi == 0)
             m_strUsageError = QCoreApplication::translate("CommandLine", "--png 需要用 --dpi 给出分辨率。");
         break;
+    case ListSheets:
+        // "--list-sheets Avery 70x37" looks for both words.
+        m_strSheetText = plain.join(u' ');
+        m_files.clear();
+        break;
     default:
         break;
     }

@@ -16,7 +16,8 @@
 // each is written and what it sets) and QCommandLineParser.
 //
 // When the first argument is a command that runs without a window
-// (--labels, --grid, --pdf OUT, --png PATTERN, --help, -h, --version), the
+// (--labels, --grid, --pdf OUT, --png PATTERN, --list-sheets, --help, -h,
+// --version), the
 // rest are its options and its files: an option beginning with "--" that it
 // does not take is a usage error ("不认识的选项：…"), an argument with a
 // single "-" is a file, "--" ends the options, and --help and --version
@@ -38,8 +39,8 @@
 //
 // The print commands, which run unattended, are strict as the commands for
 // scripts are: when -p or -pt is the command, anything it cannot use is a
-// usage error (m_strUsageError): an option other than --start N and
-// --copies K (m_plan), a flag none of ours, an argument past the file (for
+// usage error (m_strUsageError): an option other than --start N,
+// --copies K (m_plan) and --sheet NAME, a flag none of ours, an argument past the file (for
 // -pt, past the printer, the driver and the port, which follow the file
 // wherever -pt stands), no file, and for -pt no printer. The window's
 // start-up stays lenient, as a desktop launcher may pass what it likes.
@@ -60,6 +61,7 @@ public:
         ShowGrid,
         ExportPdf,
         ExportPng,
+        ListSheets,
         ShowHelp,
         ShowVersion,
     };
@@ -83,7 +85,7 @@ public:
     // -p or -pt.
     [[nodiscard]] bool Prints() const { return m_nShellCommand == FilePrint || m_nShellCommand == FilePrintTo; }
 
-    // --labels, --grid, --pdf, --png, --help or --version.
+    // --labels, --grid, --pdf, --png, --list-sheets, --help or --version.
     [[nodiscard]] bool ForScripts() const { return m_nShellCommand >= ListLabels; }
 
     // DDE has no counterpart on Linux: those commands start like a bare
@@ -108,6 +110,8 @@ public:
     QByteArray m_codePage;              // --codepage
     std::optional<QuoteStyle> m_quotes; // --quotes
     int m_nDpi = 0;                     // --dpi
+    QString m_strSheet;                 // --sheet: "maker part" or an alias, for this run only
+    QString m_strSheetText;             // --list-sheets: what to look for; empty lists all
 
 private:
     struct Occurrence;

@@ -73,6 +73,16 @@ QString SetStart(C& info, const Value& value, std::uint32_t cellsPerSheet)
 
 QString SetCopies(C& info, const Value& value, std::uint32_t) { return ReadSheetCopies(value, info.m_plan); }
 
+// Whether the library has the sheet is asked once the command runs.
+QString SetSheet(C& info, const Value& value, std::uint32_t)
+{
+    if (!value || value->trimmed().isEmpty() || value->startsWith(QLatin1String("--")))
+        return QCoreApplication::translate("CommandLine",
+                                           "--sheet 后面缺少标签纸名称（厂家和型号，如 \"Avery L7160\"）。");
+    info.m_strSheet = *value;
+    return {};
+}
+
 // A restart after a crash starts like a bare command line: there is no saved state to restore.
 bool IsRestart(const QString& argument)
 {
@@ -80,9 +90,11 @@ bool IsRestart(const QString& argument)
         && argument.size() == kRestartPrefix.size() + C::kRestartIdentifierLength;
 }
 
-// The commands reading label files, and those painting sheets.
+// The commands reading label files, those painting sheets, and those
+// following the layout.
 const QList<C::Command> kReadLabels{C::ListLabels, C::ShowGrid, C::ExportPdf, C::ExportPng};
 const QList<C::Command> kPaintSheets{C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
+const QList<C::Command> kFollowLayout{C::ShowGrid, C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
 
 } // namespace
 
@@ -160,6 +172,14 @@ const QList<CommandLineOption>& CommandLineOptions()
                                           "模式中的 %d 换成纸的编号（从 1 起），%% 表示 %"),
          .set = SetOutput,
          .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--list-sheets")},
+         .role = O::Command,
+         .command = C::ListSheets,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "[文字]"),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "列出找到的标签纸，每行一种（厂家 型号、标签尺寸、列×行、纸张）；"
+                                          "文字可以是厂家、型号、说明或尺寸（如 70x37），不给则列出全部"),
+         .usage = O::OwnUsageLine},
         {.spellings = {QStringLiteral("--help"), QStringLiteral("-h")},
          .role = O::Command,
          .command = C::ShowHelp,
@@ -195,6 +215,13 @@ const QList<CommandLineOption>& CommandLineOptions()
          .description = QT_TRANSLATE_NOOP("CommandLine", "每个标签连续印 K 份（1–999）"),
          .takenBy = kPaintSheets,
          .set = SetCopies},
+        {.spellings = {QStringLiteral("--sheet")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "标签纸"),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "本次按这种标签纸排列（厂家和型号，如 \"Avery L7160\"，不分大小写），"
+                                          "不改动保存的设置；名称见 --list-sheets"),
+         .takenBy = kFollowLayout,
+         .set = SetSheet},
     };
     return rows;
 }

@@ -48,6 +48,31 @@ LabelRect ReadLabelRect(const QString& key)
     return LabelRect::FromBytes(bytes);
 }
 
+ChosenSheet ReadChosenSheet()
+{
+    ChosenSheet sheet;
+    sheet.name = CSettingsAccessor::Store().GetProfileString(CSettingsAccessor::kSection, LayoutKeys::kSheetName);
+    if (!sheet.IsSet())
+        return sheet;
+    sheet.cornerRadius = ReadProfileFloat(LayoutKeys::kSheetRadius, 0);
+    sheet.labelWidth = ReadProfileFloat(LayoutKeys::kSheetLabelCx, 0);
+    sheet.labelHeight = ReadProfileFloat(LayoutKeys::kSheetLabelCy, 0);
+    return sheet;
+}
+
+bool SameLengths(const LayoutSettings& a, const LayoutSettings& b)
+{
+    return a.m_nOffx == b.m_nOffx && a.m_nOffy == b.m_nOffy && a.m_idCx == b.m_idCx && a.m_idCy == b.m_idCy
+        && a.m_idOffCx == b.m_idOffCx && a.m_idOffCy == b.m_idOffCy && a.m_pageCx == b.m_pageCx
+        && a.m_pageCy == b.m_pageCy;
+}
+
+void ForgetSheetIfMoved(LayoutSettings& edited, const LayoutSettings& chosen)
+{
+    if (!SameLengths(edited, chosen))
+        edited.m_sheet = ChosenSheet{};
+}
+
 LayoutSettings LoadLayoutSettings()
 {
     LayoutSettings s;
@@ -66,6 +91,7 @@ LayoutSettings LoadLayoutSettings()
     s.m_imageRect = ReadLabelRect(LayoutKeys::kImageRect);
     s.m_titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
     s.m_contextRect = ReadLabelRect(LayoutKeys::kContextRect);
+    s.m_sheet = ReadChosenSheet();
     return s;
 }
 
@@ -88,5 +114,15 @@ bool SaveLayoutSettings(const LayoutSettings& s)
     store.WriteProfileBinary(section, LayoutKeys::kImageRect, s.m_imageRect.ToBytes());
     store.WriteProfileBinary(section, LayoutKeys::kTitleRect, s.m_titleRect.ToBytes());
     store.WriteProfileBinary(section, LayoutKeys::kContextRect, s.m_contextRect.ToBytes());
+    if (s.m_sheet.IsSet()) {
+        store.WriteProfileString(section, LayoutKeys::kSheetName, s.m_sheet.name);
+        store.WriteProfileBinary(section, LayoutKeys::kSheetRadius, FloatBytes(s.m_sheet.cornerRadius));
+        store.WriteProfileBinary(section, LayoutKeys::kSheetLabelCx, FloatBytes(s.m_sheet.labelWidth));
+        store.WriteProfileBinary(section, LayoutKeys::kSheetLabelCy, FloatBytes(s.m_sheet.labelHeight));
+    } else {
+        for (const QString& key :
+             {LayoutKeys::kSheetName, LayoutKeys::kSheetRadius, LayoutKeys::kSheetLabelCx, LayoutKeys::kSheetLabelCy})
+            store.RemoveKey(section, key);
+    }
     return store.Flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ChosenSheet.h"
 #include "settings/LabelRect.h"
 #include "settings/LogFont.h"
 
@@ -58,7 +59,15 @@ struct LayoutSettings
     LabelRect m_imageRect;
     LabelRect m_titleRect;
     LabelRect m_contextRect;
+    ChosenSheet m_sheet;
 };
+
+// Whether the eight lengths (paper, offsets, label, gaps) are the same.
+[[nodiscard]] bool SameLengths(const LayoutSettings& a, const LayoutSettings& b);
+
+// The edited record keeps its sheet only while its eight lengths are still
+// those the sheet was chosen with: otherwise it is no longer that sheet.
+void ForgetSheetIfMoved(LayoutSettings& edited, const LayoutSettings& chosen);
 
 // Readers of each kind of value, with the size rules every user shares.
 [[nodiscard]] float ReadLayoutFloat(const FloatSetting& setting);
@@ -67,9 +76,11 @@ struct LayoutSettings
 [[nodiscard]] QString ReadImagePath();
 [[nodiscard]] QString ReadTitle();
 [[nodiscard]] LabelRect ReadLabelRect(const QString& key);
+[[nodiscard]] ChosenSheet ReadChosenSheet();
 
 // The whole record, read and written in its field order. The save writes all
-// fifteen keys, changed or not, then puts the profile on disk; false when
+// fifteen keys, changed or not, and the chosen sheet's keys only when there
+// is one (removing them when not), then puts the profile on disk; false when
 // the profile file could not take them (they still hold for this run).
 [[nodiscard]] LayoutSettings LoadLayoutSettings();
 bool SaveLayoutSettings(const LayoutSettings& settings);

@@ -42,7 +42,9 @@ int NaturalCompare(QStringView a, QStringView b)
 
 QString Millimetres(double value) { return QString::number(value, 'g', 6); }
 
-QString Paper(const StockSheet& sheet)
+} // namespace
+
+QString SheetListing::PaperText(const StockSheet& sheet)
 {
     if (sheet.roll)
         return QCoreApplication::translate("SheetListing", "卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
@@ -50,25 +52,32 @@ QString Paper(const StockSheet& sheet)
     return sheet.paperName.isEmpty() ? size : sheet.paperName;
 }
 
-} // namespace
+QString SheetListing::SizeText(const StockSheet& sheet)
+{
+    return Millimetres(sheet.labelWidth) + u'×' + Millimetres(sheet.labelHeight) + QStringLiteral(" mm");
+}
 
 QString SheetListing::Line(const StockSheet& sheet)
 {
-    QString line = sheet.FullName() + u'\t' + Millimetres(sheet.labelWidth) + u'×' + Millimetres(sheet.labelHeight)
-        + QStringLiteral(" mm\t") + QString::number(sheet.columns) + u'×' + QString::number(sheet.rows) + u'\t'
-        + Paper(sheet);
+    QString line = sheet.FullName() + u'\t' + SizeText(sheet) + u'\t' + QString::number(sheet.columns) + u'×'
+        + QString::number(sheet.rows) + u'\t' + PaperText(sheet);
     if (!sheet.Usable())
         line += QCoreApplication::translate("SheetListing", "\t不可用：") + sheet.unusableWhy;
     return line;
 }
 
-QStringList SheetListing::Lines(const CSheetLibrary& library, const QString& text)
+void SheetListing::SortByName(QList<const StockSheet*>& sheets)
 {
-    QList<const StockSheet*> found = library.Search(text);
-    std::stable_sort(found.begin(), found.end(), [](const StockSheet* a, const StockSheet* b) {
+    std::stable_sort(sheets.begin(), sheets.end(), [](const StockSheet* a, const StockSheet* b) {
         const int maker = NaturalCompare(a->maker, b->maker);
         return maker != 0 ? maker < 0 : NaturalCompare(a->part, b->part) < 0;
     });
+}
+
+QStringList SheetListing::Lines(const CSheetLibrary& library, const QString& text)
+{
+    QList<const StockSheet*> found = library.Search(text);
+    SortByName(found);
     QStringList lines;
     for (const StockSheet* sheet : found)
         lines.append(Line(*sheet));

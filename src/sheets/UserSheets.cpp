@@ -6,6 +6,8 @@
 #include "settings/SettingsAccessor.h"
 #include "sheets/EtikorSheetFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -81,7 +83,7 @@ SheetFileResult UserSheets::Load()
         std::optional<StockSheet> sheet = EtikorSheetFile::ReadLine(store.GetProfileString(kSection, key), why);
         if (!sheet) {
             ++result.skipped;
-            result.Note(QStringLiteral("[%1] %2：%3").arg(kSection, key, why));
+            result.Note(QCoreApplication::translate("UserSheets", "[%1] %2：%3").arg(kSection, key, why));
             continue;
         }
         sheet->maker = kMaker;

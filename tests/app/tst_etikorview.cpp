@@ -68,6 +68,7 @@ private Q_SLOTS:
     void stepsAlikeAtAnyZoom();
     void screenAidsOnlyOnScreen();
     void labelsCoverCellOutlines();
+    void stockSheetOutlinesRealLabels();
     void hintWhenTextRectEmpty();
 
 private:
@@ -555,6 +556,35 @@ void TestEtikorView::labelsCoverCellOutlines()
     shot = m_view->viewport()->grab().toImage();
     for (const QPoint& edge : edges)
         QVERIFY(colourAt(shot, edge, QColor(Qt::blue)));
+}
+
+// A layout that is a stock sheet's outlines each cell at the sheet's own
+// label size, with rounded corners: here smaller than the stored label.
+void TestEtikorView::stockSheetOutlinesRealLabels()
+{
+    LayoutSettings settings;
+    settings.m_sheet = ChosenSheet{QStringLiteral("Testwerk TW-1"), 4, 60, 15};
+    QVERIFY(SaveLayoutSettings(settings));
+    Import(20);
+    m_view->resize(900, 1100);
+    const int dpi = m_view->viewport()->logicalDpiX();
+    // The second column's cell in the second row.
+    const int left = Pixels(2.0f, dpi, 1) + Pixels(77.0f, dpi, 1);
+    const int top = Pixels(1.0f, dpi, 1) + Pixels(25.0f, dpi, 1);
+    const int radius = int(4 * dpi / 25.4);
+    const int middleY = top + Pixels(15.0f, dpi, 1) / 2;
+    const QImage shot = m_view->viewport()->grab().toImage();
+    const auto at = [&shot](int x, int y) { return QColor(shot.pixel(x, y)); };
+
+    QCOMPARE(at(left, middleY), ScreenAids::kCellOutlineColor);
+    QCOMPARE(at(left + Pixels(60.0f, dpi, 1) - 1, middleY), ScreenAids::kCellOutlineColor);
+    QCOMPARE(at(left + 30, top), ScreenAids::kCellOutlineColor);
+    QCOMPARE(at(left + 30, top + Pixels(15.0f, dpi, 1) - 1), ScreenAids::kCellOutlineColor);
+    // Not at the stored label's edges, nor in the rounded corner.
+    QCOMPARE(at(left + Pixels(77.0f, dpi, 1) - 1, middleY), QColor(Qt::white));
+    QCOMPARE(at(left + 30, top + Pixels(25.0f, dpi, 1) - 1), QColor(Qt::white));
+    QCOMPARE(at(left + 1, top + 1), QColor(Qt::white));
+    QVERIFY(radius > 4);
 }
 
 void TestEtikorView::hintWhenTextRectEmpty()

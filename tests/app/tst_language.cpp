@@ -4,6 +4,7 @@
 #include "app/EtikorApp.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/SheetCommands.h"
 #include "core/Translation.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BarcodeDlg.h"
@@ -11,11 +12,13 @@
 #include "dialogs/CustomizeDlg.h"
 #include "dialogs/HelpDlg.h"
 #include "dialogs/SettingDlg.h"
+#include "dialogs/SheetPickerDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "dialogs/WindowsDlg.h"
 #include "session/CommandLineInfo.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -73,6 +76,10 @@ QStringList TextsOf(const QWidget* window)
             texts << spin->prefix() << spin->suffix();
         if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
             texts << edit->placeholderText();
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model()) {
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                texts << view->model()->headerData(column, Qt::Horizontal).toString();
+        }
         if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
             texts << text->toPlainText();
         for (const QAction* action : widget->actions())
@@ -197,11 +204,14 @@ void TestLanguage::windowSpeaksUsersLanguage()
     CAboutDlg about(frame);
     CWindowsDlg windows(frame->MdiArea(), frame);
     CCustomizeDlg customize(frame, frame);
+    CSheetPickerDlg picker(frame->SheetCommands().Library(), frame);
     QStringList dialogTexts;
-    for (QWidget* dialog :
-         std::initializer_list<QWidget*>{&settings, &barcode, &calibration, &help, &about, &windows, &customize})
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&settings, &barcode, &calibration, &help, &about, &windows,
+                                                           &customize, &picker})
         dialogTexts << TextsOf(dialog);
-    CheckTexts(dialogTexts, {"设置", "纸张宽", "条码设置", "打印机校准", "使用说明", "关于 Etikor", "全部重置"});
+    CheckTexts(
+        dialogTexts,
+        {"设置", "纸张宽", "条码设置", "打印机校准", "使用说明", "关于 Etikor", "全部重置", "选择标签纸", "厂家"});
 
     // Messages: a file that is not there, through the message path.
     QTemporaryDir folder;

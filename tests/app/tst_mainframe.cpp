@@ -292,6 +292,8 @@ void TestMainFrame::menusWithDocument()
         "  57637 粘贴(&P)\tCtrl+V",
         "[设置(&S)]",
         "  32772 纸张与标签设置",
+        "  32784 选择标签纸(&L)...",
+        "  32785 保存为标签纸(&V)...",
         "  32777 条码设置",
         "  32775 按电子表格规则读取引号",
     } + kViewMenu + QStringList {

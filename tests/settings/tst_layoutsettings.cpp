@@ -43,6 +43,7 @@ private Q_SLOTS:
     void saveLoadRoundTrip_data();
     void saveLoadRoundTrip();
     void saveWritesAllKeys();
+    void chosenSheetOnlyWhileChosen();
     void handEditedValues_data();
     void handEditedValues();
     void seesSaveByOtherStore();
@@ -397,6 +398,30 @@ void TestLayoutSettings::saveWritesAllKeys()
     QCOMPARE(keys, expected);
     QVERIFY(lines.contains("m_fontColor=16777215"));
     QVERIFY(lines.contains("m_strIDTitle=k71 \xe5\xbc\xa0"));
+}
+
+// The chosen sheet's keys are stored with it and removed without it, so a
+// profile that never chose one keeps exactly its old keys.
+void TestLayoutSettings::chosenSheetOnlyWhileChosen()
+{
+    LayoutSettings chosen;
+    chosen.m_sheet = ChosenSheet{QStringLiteral("Testwerk TW-21"), 1.5f, 63.5f, 38.1f};
+    QVERIFY(SaveLayoutSettings(chosen));
+    LayoutSettings read;
+    LoadFromDiskCopy(*m_profile, read);
+    QCOMPARE(read.m_sheet.name, chosen.m_sheet.name);
+    QCOMPARE(read.m_sheet.cornerRadius, 1.5f);
+    QCOMPARE(read.m_sheet.labelWidth, 63.5f);
+    QCOMPARE(read.m_sheet.labelHeight, 38.1f);
+
+    QVERIFY(SaveLayoutSettings(LayoutSettings{}));
+    const QByteArray file = ReadFile(m_profile->FilePath());
+    for (const QString& key :
+         {LayoutKeys::kSheetName, LayoutKeys::kSheetRadius, LayoutKeys::kSheetLabelCx, LayoutKeys::kSheetLabelCy})
+        QVERIFY2(!file.contains(key.toUtf8() + '='), qPrintable(key));
+    LoadFromDiskCopy(*m_profile, read);
+    QVERIFY(!read.m_sheet.IsSet());
+    QCOMPARE(read.m_sheet.labelWidth, 0.0f);
 }
 
 // Hand edits: a value of another type than the reader expects counts as absent.
