@@ -2,6 +2,7 @@
 
 #include "labels/QuoteStyle.h"
 #include "labels/SheetPlan.h"
+#include "session/RecordsRequest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +62,7 @@ public:
         ExportPng,
         ShowHelp,
         ShowVersion,
+        ListColumns,
     };
 
     // What -Unregister reports, when everything was removed and when not.
@@ -101,6 +103,7 @@ public:
     QByteArray m_codePage;              // --codepage
     std::optional<QuoteStyle> m_quotes; // --quotes
     int m_nDpi = 0;                     // --dpi
+    RecordsRequest m_records;           // --records and its options; also -p, -pt
 
 private:
     struct Occurrence;
