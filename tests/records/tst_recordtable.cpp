@@ -45,6 +45,8 @@ private Q_SLOTS:
     void tellsOnce();
     void decodesFiles_data();
     void decodesFiles();
+    void spreadsheetExportsReadAlike_data();
+    void spreadsheetExportsReadAlike();
     void headerWithoutRecords();
     void millionRecordsStaySmall();
 
@@ -159,6 +161,30 @@ void TestRecordTable::decodesFiles()
     const auto table = CRecordTable::Read(path, options);
     QVERIFY(table);
     QCOMPARE(Render(*table), QStringLiteral("品名|单价 = 苹果|3.50"));
+    QVERIFY(sink.notices.isEmpty());
+}
+
+// LibreOffice Calc's exports of tests/records/data/products.fods
+// (scripts/make-record-fixtures.sh): every one reads as the same table.
+void TestRecordTable::spreadsheetExportsReadAlike_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"utf8", "utf8-bom", "gbk", "semicolon", "quote-all"})
+        QTest::newRow(name) << QStringLiteral(ETIKOR_TEST_DATA "/data/products-%1.csv").arg(QLatin1String(name));
+}
+
+void TestRecordTable::spreadsheetExportsReadAlike()
+{
+    QFETCH(QString, file);
+    CRecordingSink sink;
+    const auto table = CRecordTable::Read(file);
+    QVERIFY(table);
+    QCOMPARE(Render(*table),
+             QStringLiteral("品名|规格|单价|单位|条码|数量|备注 = "
+                            "红富士苹果|500g|6.8|袋|6901234567809|3|/"
+                            "鸡蛋（散装, 约30枚）||12.8|箱|6901234567878|1|说\"新鲜\"/"
+                            "农夫山泉矿泉水|550ml|2|瓶|6901234567830|12|/"
+                            "海天酱油||12.5|瓶|6901234567854|0|两行\n备注"));
     QVERIFY(sink.notices.isEmpty());
 }
 
