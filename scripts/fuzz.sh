@@ -5,7 +5,7 @@
 # fuzz/corpus/<target> (the repository's corpus is never written to).
 #
 #   ETIKOR_FUZZ_SECONDS   seconds per target (default 60)
-#   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all four)
+#   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all six)
 #   ETIKOR_FUZZ_PORTABLE  1: the core built with ETIKOR_PORTABLE_SIMD, in
 #                         build-fuzz-portable; by default only the targets
 #                         that read label files
@@ -24,20 +24,22 @@ if [ "${ETIKOR_FUZZ_PORTABLE:-0}" = 1 ]; then
 else
   build="$root/build-fuzz"
   portable=OFF
-  default_targets="fuzz_csvfile fuzz_import fuzz_settings fuzz_sheets"
+  default_targets="fuzz_csvfile fuzz_import fuzz_settings fuzz_sheets fuzz_records fuzz_templates"
 fi
 read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-$default_targets}"
 
 # Longest input per target: a label file of a few KiB (big fields are made
 # inside the target), a few dozen stored values, a small template file.
-declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048 [fuzz_sheets]=8192)
+declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048 [fuzz_sheets]=8192 [fuzz_records]=4096
+  [fuzz_templates]=1024)
 # libFuzzer looks for leaks after any input that ends with more allocations
 # than it freed. QSettings keeps recently parsed files in a cache of its own,
 # and the profile store parses a fresh copy of the file at each change, so
 # settings inputs rarely balance and each check costs a scan of the heap
 # (five times fewer runs). There LeakSanitizer looks once, at exit: a leak
 # still fails the run, with its stack in the log but no reproducer.
-declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0" [fuzz_sheets]="")
+declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0" [fuzz_sheets]="" [fuzz_records]=""
+  [fuzz_templates]="")
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF -DETIKOR_PORTABLE_SIMD="$portable"
