@@ -44,19 +44,64 @@ void ForEachPiece(const std::string& bytes, Piece&& piece)
     }
 }
 
-// Whether UTF-8 is the wrong guess: more malformed sequences than well-formed multi-byte ones.
+// Whether UTF-8 is the wrong guess: more malformed sequences than
+// well-formed multi-byte ones, each malformed one what a U+FFFD stands for
+// (a byte that cannot begin a sequence, or the longest start of one that
+// breaks off), as the label decoder counts them. Counted in one pass
+// without decoding.
 bool MostlyMalformedUtf8(const std::string& bytes)
 {
-    CLabelDecoder decoder(QByteArrayLiteral("UTF-8"));
-    decoder.CountUtf8Sequences(true);
-    CLabelList scratch;
-    ForEachPiece(bytes, [&](const char* p, std::size_t n, bool) {
-        if (n > 0) {
-            decoder.AppendField(p, n, scratch);
-            scratch.Truncate(0);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::uint64_t wellFormed = 0;
+    std::uint64_t malformed = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        // Plain ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
         }
-    });
-    return decoder.MalformedSequences() > decoder.WellFormedMultiByte();
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            ++malformed;
+            ++i;
+            continue;
+        }
+        std::size_t k = 1;
+        for (; k < length && i + k < n; ++k) {
+            const unsigned char c = p[i + k];
+            if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF))
+                break;
+        }
+        if (k == length)
+            ++wellFormed;
+        else
+            ++malformed;
+        i += k;
+    }
+    return malformed > wellFormed;
 }
 
 std::string ToUtf8(const std::string& bytes, const QByteArray& codePage)
