@@ -38,6 +38,9 @@ declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048 
 # settings inputs rarely balance and each check costs a scan of the heap
 # (five times fewer runs). There LeakSanitizer looks once, at exit: a leak
 # still fails the run, with its stack in the log but no reproducer.
+# The records table and the templates are small readers: 20 s each is
+# enough for a CI run, unless ETIKOR_FUZZ_SECONDS asks for more.
+declare -A budget=([fuzz_records]=20 [fuzz_templates]=20)
 declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0" [fuzz_sheets]="" [fuzz_records]=""
   [fuzz_templates]="")
 
@@ -68,13 +71,17 @@ for target in "${targets[@]}"; do
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
 
   status=0
-  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+  target_seconds="$seconds"
+  if [ -z "${ETIKOR_FUZZ_SECONDS:-}" ] && [ -n "${budget[$target]:-}" ]; then
+    target_seconds="${budget[$target]}"
+  fi
+  "$build/fuzz/$target" "$corpus" -max_total_time="$target_seconds" -max_len="${max_len[$target]}" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     ${extra[$target]} > "$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
   if [ "$status" -eq 0 ]; then
-    echo "$target: ${runs:-?} runs in ${seconds} s (${rate:-?}/s), nothing found"
+    echo "$target: ${runs:-?} runs in ${target_seconds} s (${rate:-?}/s), nothing found"
   else
     echo "$target: FAILED (exit $status) after ${runs:-?} runs; log $log" >&2
     grep -E "ERROR|FUZZ_CHECK|runtime error|SUMMARY|Test unit written" "$log" | head -n 20 >&2 || true
