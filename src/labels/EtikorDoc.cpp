@@ -222,6 +222,13 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     return Pass::Done;
 }
 
+void CEtikorDoc::SetRecords(std::shared_ptr<const CLabelRecords> records)
+{
+    m_records = std::move(records);
+    RecomputePageGrid();
+    Q_EMIT LabelsChanged();
+}
+
 bool CEtikorDoc::FollowLayout() { return FollowLayout(LoadLayoutSettings()); }
 
 bool CEtikorDoc::FollowLayout(const LayoutSettings& layout)
@@ -242,5 +249,5 @@ void CEtikorDoc::SetPageGrid(const PageGrid& grid)
     m_nCols = grid.cols;
     m_nRows = grid.rows;
     m_nPerPage = grid.perPage;
-    m_nPages = ComputePageCount(m_labels.size(), m_nPerPage);
+    m_nPages = ComputePageCount(LabelCount(), m_nPerPage);
 }
