@@ -13,11 +13,14 @@
 #include "settings/SheetLayout.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -80,6 +83,42 @@ BENCHMARK(BM_ExportPdf)
     ->Arg(1000)
     ->Arg(25000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The label font decides how much the PDF's text layer costs: WenQuanYi
+// Micro Hei reads back as it is drawn, Noto Sans CJK SC shapes digits and
+// shares glyphs with radicals, so its lines go through CPdfTextMap. Compare
+// the two in one run, interleaved:
+//   --benchmark_filter=BM_ExportPdfFont --benchmark_repetitions=3
+//   --benchmark_enable_random_interleaving=true
+const std::array<QString, 2> kFaces = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
+
+void BM_ExportPdfFont(benchmark::State& state)
+{
+    const QString& face = kFaces[size_t(state.range(0))];
+    state.SetLabel(face.toStdString());
+    if (!QFontDatabase::families().contains(face)) {
+        state.SkipWithError("the face is not installed");
+        return;
+    }
+    const CEtikorDoc& doc = PriceLabelDocument(*g_folder, state.range(1));
+    SheetLayout layout = SheetLayout::FromProfile();
+    layout.sheet.m_logfont.SetFaceName(face);
+    const QString out = g_folder->Path(QStringLiteral("out.pdf"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+        if (!ExportPdf(doc, layout, out))
+            state.SkipWithError("export failed");
+    }
+    state.counters["pdf_MiB"] = double(QFileInfo(out).size()) / (1 << 20);
+}
+
+BENCHMARK(BM_ExportPdfFont)
+    ->ArgsProduct({{0, 1}, {100000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

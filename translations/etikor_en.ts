@@ -1056,6 +1056,82 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>本次按这种标签纸排列（厂家和型号，如 &quot;Avery L7160&quot;，不分大小写），不改动保存的设置；名称见 --list-sheets</source>
         <translation>lay out this run on that label sheet (maker and part, such as &quot;Avery L7160&quot;, in any case) without changing the stored settings; see --list-sheets for the names</translation>
     </message>
+    <message>
+        <source>--separator 后面须是 ,（comma）、;（semicolon）或 tab。</source>
+        <translation>--separator must be followed by , (comma), ; (semicolon) or tab.</translation>
+    </message>
+    <message>
+        <source>--quantity-column 后面缺少列名。</source>
+        <translation>--quantity-column is missing the column name.</translation>
+    </message>
+    <message>
+        <source>--serial-start 后面缺少数字。</source>
+        <translation>--serial-start is missing the number.</translation>
+    </message>
+    <message>
+        <source>--date-format 后面缺少日期格式（如 yyyy-MM-dd）。</source>
+        <translation>--date-format is missing the date format (such as yyyy-MM-dd).</translation>
+    </message>
+    <message>
+        <source>数据表</source>
+        <translation>TABLE</translation>
+    </message>
+    <message>
+        <source>输出数据表的列名，每行一个</source>
+        <translation>write the table&apos;s column names, one a line</translation>
+    </message>
+    <message>
+        <source>把文件当作数据表读取（每行一条记录，按模板印成标签），而不是标签文件</source>
+        <translation>read the file as a table (one record a line, printed as labels through the templates) instead of a label file</translation>
+    </message>
+    <message>
+        <source>分隔符</source>
+        <translation>SEPARATOR</translation>
+    </message>
+    <message>
+        <source>数据表的分隔符：,、; 或 tab（默认从前几行判断）</source>
+        <translation>the table&apos;s separator: , or ; or tab (by default judged from the first lines)</translation>
+    </message>
+    <message>
+        <source>数据表没有表头行：列按位置称为 1、2、3…</source>
+        <translation>the table has no header row: columns are named by position 1, 2, 3…</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>COLUMN</translation>
+    </message>
+    <message>
+        <source>每条记录印几份由这一列（列名或位置）给出</source>
+        <translation>the number of copies of each record is given by this column (its name or position)</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>TEMPLATE</translation>
+    </message>
+    <message>
+        <source>本次的标签内容模板，如 ¥${单价:%.2f}；换行写真正的换行符</source>
+        <translation>the label text template for this run, such as ¥${Price:%.2f}; write a line break as a real line break</translation>
+    </message>
+    <message>
+        <source>本次的标题模板</source>
+        <translation>the title template for this run</translation>
+    </message>
+    <message>
+        <source>本次的条码数据模板，如 ${条码}</source>
+        <translation>the barcode data template for this run, such as ${Barcode}</translation>
+    </message>
+    <message>
+        <source>${序号} 从 N 开始</source>
+        <translation>${序号} (the serial number) starts at N</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>${日期} 的格式（默认 yyyy-MM-dd）</source>
+        <translation>the format of ${日期} (the date; by default yyyy-MM-dd)</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -1755,6 +1831,148 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     </message>
 </context>
 <context>
+    <name>RecordLabels</name>
+    <message>
+        <source>%1模板有误：%2</source>
+        <translation>The %1 template is wrong: %2</translation>
+    </message>
+    <message>
+        <source>标签内容</source>
+        <translation>label text</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>title</translation>
+    </message>
+    <message>
+        <source>条码</source>
+        <translation>barcode</translation>
+    </message>
+    <message>
+        <source>有 %1 处按数字格式印的单元格不是数字，已按原样印出。</source>
+        <translation>%1 cells printed with a number format are not numbers; they were printed as they are.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordQuantity</name>
+    <message>
+        <source>第 %1 行的份数“%2”太大：须小于 10^12。</source>
+        <translation>The number of copies &quot;%2&quot; on line %1 is too large: it must be less than 10^12.</translation>
+    </message>
+    <message>
+        <source>份数列“%1”有 %2 条记录的份数为空或不是整数，各印 1 份；第一条在第 %3 行。</source>
+        <translation>In the copies column &quot;%1&quot;, %2 records have an empty or non-whole number of copies and are printed once each; the first is on line %3.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordTable</name>
+    <message>
+        <source>“%1”中%2：%3 行，第一处在第 %4 行。</source>
+        <translation>In &quot;%1&quot;, %2: %3 lines, the first on line %4.</translation>
+    </message>
+    <message>
+        <source>打开文件失败！“%1”：%2</source>
+        <translation>The file could not be opened! &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>“%1”太大：解码后达到 4 GiB。</source>
+        <translation>&quot;%1&quot; is too large: decoded, it reaches 4 GiB.</translation>
+    </message>
+    <message>
+        <source>跳过了空行</source>
+        <translation>empty lines were skipped</translation>
+    </message>
+    <message>
+        <source>含有空字符（NUL），已去掉</source>
+        <translation>NUL characters were removed</translation>
+    </message>
+    <message>
+        <source>有单元格达到 1 MiB，已留空</source>
+        <translation>cells of 1 MiB or more were left empty</translation>
+    </message>
+    <message>
+        <source>引号未闭合，单元格读到了文件末尾</source>
+        <translation>an unclosed quote made a cell run to the end of the file</translation>
+    </message>
+    <message>
+        <source>内存不足！</source>
+        <translation>Out of memory!</translation>
+    </message>
+    <message>
+        <source>有的行单元格比第一行少，缺的按空白读</source>
+        <translation>lines with fewer cells than the first had the missing ones read as empty</translation>
+    </message>
+    <message>
+        <source>有的行单元格比第一行多，多出的按位置成列</source>
+        <translation>lines with more cells than the first had the extra ones made columns by position</translation>
+    </message>
+    <message>
+        <source>“%1”只有表头，没有数据行。</source>
+        <translation>&quot;%1&quot; has only a header and no data lines.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordTemplate</name>
+    <message>
+        <source>模板第 %1 个字符处：%2</source>
+        <translation>At character %1 of the template: %2</translation>
+    </message>
+    <message>
+        <source>模板太长：超过 %1 个字符。</source>
+        <translation>The template is too long: more than %1 characters.</translation>
+    </message>
+    <message>
+        <source>${…} 里不能再有 $：字段不嵌套。</source>
+        <translation>No $ may stand inside ${…}: fields do not nest.</translation>
+    </message>
+    <message>
+        <source>${ 没有配对的 }。</source>
+        <translation>${ has no matching }.</translation>
+    </message>
+    <message>
+        <source>字段 ${} 没有列名。</source>
+        <translation>The field ${} has no column name.</translation>
+    </message>
+    <message>
+        <source>“%1”：日期后只能加减天数，如 ${日期+30}。</source>
+        <translation>&quot;%1&quot;: only days may be added to or taken from the date, as in ${日期+30}.</translation>
+    </message>
+    <message>
+        <source>表中没有第 %1 列（共 %2 列）。</source>
+        <translation>The table has no column %1 (it has %2).</translation>
+    </message>
+    <message>
+        <source>表中没有名为“%1”的列。</source>
+        <translation>The table has no column named &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>不认识的数字格式“%1”（可用 %d、%.2f、%06d、%&apos;.2f）。</source>
+        <translation>Unknown number format &quot;%1&quot; (use %d, %.2f, %06d or %&apos;.2f).</translation>
+    </message>
+</context>
+<context>
+    <name>RecordText</name>
+    <message>
+        <source>无法读取。</source>
+        <translation>It cannot be read.</translation>
+    </message>
+    <message>
+        <source>内存不足！</source>
+        <translation>Out of memory!</translation>
+    </message>
+    <message>
+        <source>文件变短了。</source>
+        <translation>The file became shorter.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsDocument</name>
+    <message>
+        <source>“%1”中没有份数列“%2”。</source>
+        <translation>&quot;%1&quot; has no copies column &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>ScriptCommands</name>
     <message>
         <source>按现在的尺寸，一页放不下一个标签；导出的是一张空白页。</source>
@@ -1763,6 +1981,14 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>写入标准输出失败。</source>
         <translation>Writing to standard output failed.</translation>
+    </message>
+    <message>
+        <source>--records 一次读一个数据表，这里给了 %1 个文件。</source>
+        <translation>--records reads one table at a time; %1 files were given.</translation>
+    </message>
+    <message>
+        <source>--columns 一次读一个数据表，这里给了 %1 个文件。</source>
+        <translation>--columns reads one table at a time; %1 files were given.</translation>
     </message>
 </context>
 <context>

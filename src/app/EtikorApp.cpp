@@ -12,6 +12,8 @@
 #include "labels/EtikorDoc.h"
 #include "labels/SheetPlanOptions.h"
 #include "printing/PrintController.h"
+#include "records/RecordLabels.h"
+#include "records/RecordsDocument.h"
 #include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -122,6 +124,7 @@ bool CEtikorApp::ProcessShellCommand()
     case CCommandLineInfo::ListSheets:
     case CCommandLineInfo::ShowHelp:
     case CCommandLineInfo::ShowVersion:
+    case CCommandLineInfo::ListColumns:
         return false;
     }
     return false;
@@ -146,7 +149,25 @@ int CEtikorApp::PrintFromCommandLine()
             return kUsage;
         }
     }
-    CEtikorDoc* document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
+    const RecordsRequest& records = m_commandLine.m_records;
+    CEtikorDoc* document = nullptr;
+    if (records.records) {
+        // A table: its records under the profile's templates, refused as the exports refuse them.
+        RecordsOpenChoice choice;
+        choice.read.separator = records.separator;
+        choice.read.header = !records.noHeader;
+        choice.quantityColumn = records.quantityColumn;
+        document = m_documents->OpenNewDocument();
+        QString error;
+        if (OpenRecordsDocument(*document, m_commandLine.m_strFileName, choice) != RecordsOpenStatus::Ok
+            || !CRecordLabels::Make(document->SharedRecords(), SheetLayout::FromProfile().records, &error)) {
+            if (!error.isEmpty())
+                Messages::Warning(error);
+            return false;
+        }
+    } else {
+        document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);
+    }
     if (!document)
         return kFailed;
     document->FollowLayout(layout.sheet);

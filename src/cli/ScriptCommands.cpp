@@ -9,6 +9,8 @@
 #include "labels/LabelSource.h"
 #include "labels/QuoteStyle.h"
 #include "labels/SheetPlanOptions.h"
+#include "records/RecordLabels.h"
+#include "records/RecordsDocument.h"
 #include "render/SheetExport.h"
 #include "session/CommandLineInfo.h"
 #include "session/CommandLineOptions.h"
@@ -34,7 +36,7 @@ bool IsExport(CCommandLineInfo::Command command)
 int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const CCommandLineInfo& request,
               const std::optional<CSheetFilePattern>& pattern)
 {
-    if (!doc.m_labels.isEmpty() && doc.m_nPerPage == 0)
+    if (doc.LabelCount() > 0 && doc.m_nPerPage == 0)
         Messages::Notice(
             QCoreApplication::translate("ScriptCommands", "按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
     if (const QString refusal = StartBeyondSheet(request.m_plan, doc.m_nPerPage); !refusal.isEmpty()) {
@@ -87,6 +89,64 @@ int WriteOut(COutput& output)
         return kExitFailed;
     }
     return kExitOk;
+}
+
+// The run's own templates, counters and dates over the profile's.
+void ApplyRecordsRequest(const RecordsRequest& request, RecordTemplates& templates)
+{
+    templates.text = request.textTemplate.value_or(templates.text);
+    templates.title = request.titleTemplate.value_or(templates.title);
+    templates.barcode = request.barcodeTemplate.value_or(templates.barcode);
+    templates.serialStart = request.serialStart.value_or(templates.serialStart);
+    templates.dateFormat = request.dateFormat.value_or(templates.dateFormat);
+}
+
+// Reads the one table of a --records command into doc; nothing when it
+// went well, else the exit code (usage for a column the table lacks).
+std::optional<int> OpenRecords(CEtikorDoc& doc, const CCommandLineInfo& request)
+{
+    if (request.m_files.size() != 1) {
+        Messages::Warning(
+            QCoreApplication::translate("ScriptCommands", "--records 一次读一个数据表，这里给了 %1 个文件。")
+                .arg(request.m_files.size()));
+        return kExitUsage;
+    }
+    RecordsOpenChoice choice;
+    choice.read.separator = request.m_records.separator;
+    choice.read.header = !request.m_records.noHeader;
+    choice.read.codePage = request.m_codePage;
+    choice.quantityColumn = request.m_records.quantityColumn;
+    switch (OpenRecordsDocument(doc, request.m_files.first(), choice)) {
+    case RecordsOpenStatus::Ok:
+        return std::nullopt;
+    case RecordsOpenStatus::NoSuchColumn:
+        return kExitUsage;
+    case RecordsOpenStatus::ReadFailed:
+    case RecordsOpenStatus::QuantityRefused:
+        break;
+    }
+    return kExitFailed;
+}
+
+int ListColumns(const CCommandLineInfo& request, std::FILE* out)
+{
+    if (request.m_files.size() != 1) {
+        Messages::Warning(
+            QCoreApplication::translate("ScriptCommands", "--columns 一次读一个数据表，这里给了 %1 个文件。")
+                .arg(request.m_files.size()));
+        return kExitUsage;
+    }
+    RecordReadOptions options;
+    options.separator = request.m_records.separator;
+    options.header = !request.m_records.noHeader;
+    options.codePage = request.m_codePage;
+    const std::shared_ptr<const CRecordTable> table = CRecordTable::Read(request.m_files.first(), options);
+    if (!table)
+        return kExitFailed;
+    COutput output(out);
+    for (const QString& name : table->ColumnNames())
+        output.Buffer().append(name.toUtf8() + '\n');
+    return WriteOut(output);
 }
 
 } // namespace
@@ -171,11 +231,29 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     CQuoteStyle::SetOverride(request.m_quotes);
     // Labels may come from a pipe: "-" is standard input.
     CLabelSource::SetStreamsAllowed(true);
+    if (request.m_nShellCommand == CCommandLineInfo::ListColumns)
+        return ListColumns(request, out);
     CEtikorDoc doc;
-    // A file that cannot be read has been named, with the reason, by the document.
-    for (const QString& file : request.m_files) {
-        if (!doc.ImportLabelFile(file).ok())
-            return kExitFailed;
+    if (request.m_records.records) {
+        if (const std::optional<int> failed = OpenRecords(doc, request))
+            return *failed;
+    } else {
+        // A file that cannot be read has been named, with the reason, by the document.
+        for (const QString& file : request.m_files) {
+            if (!doc.ImportLabelFile(file).ok())
+                return kExitFailed;
+        }
+    }
+    std::shared_ptr<const CRecordLabels> records;
+    if (doc.Records()) {
+        ApplyRecordsRequest(request.m_records, layout.records);
+        // A refused template ends the command before anything is written.
+        QString error;
+        records = CRecordLabels::Make(doc.SharedRecords(), layout.records, &error);
+        if (!records) {
+            Messages::Warning(error);
+            return kExitUsage;
+        }
     }
     doc.FollowLayout(layout.sheet);
     if (IsExport(request.m_nShellCommand))
@@ -184,15 +262,17 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     COutput output(out);
     if (request.m_nShellCommand == CCommandLineInfo::ListLabels) {
         QByteArray& buffer = output.Buffer();
-        for (qint64 i = 0; i < doc.m_labels.size(); ++i) {
-            AppendJsonString(buffer, doc.m_labels.at(i));
+        for (qint64 i = 0; i < doc.LabelCount(); ++i) {
+            AppendJsonString(buffer, records ? records->Text(i) : doc.m_labels.at(i));
             buffer.append('\n');
             output.FlushIfFull();
         }
+        if (records && records->NotNumbers() > 0)
+            Messages::Notice(records->NotNumbersMessage());
     } else {
         output.Buffer().append(
             QStringLiteral("{\"labels\": %1, \"cols\": %2, \"rows\": %3, \"perPage\": %4, \"pages\": %5}\n")
-                .arg(doc.m_labels.size())
+                .arg(doc.LabelCount())
                 .arg(doc.m_nCols)
                 .arg(doc.m_nRows)
                 .arg(doc.m_nPerPage)

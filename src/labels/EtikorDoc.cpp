@@ -1,7 +1,5 @@
 #include "labels/EtikorDoc.h"
 
-#include <QCoreApplication>
-
 #include "core/FileName.h"
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
@@ -12,6 +10,8 @@
 #include "labels/PageGrid.h"
 #include "labels/QuoteStyle.h"
 #include "settings/LayoutSettings.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <memory>
@@ -230,6 +230,13 @@ CEtikorDoc::Pass CEtikorDoc::ReadLabels(const CLabelSource& source, const QStrin
     return Pass::Done;
 }
 
+void CEtikorDoc::SetRecords(std::shared_ptr<const CLabelRecords> records)
+{
+    m_records = std::move(records);
+    RecomputePageGrid();
+    Q_EMIT LabelsChanged();
+}
+
 bool CEtikorDoc::FollowLayout() { return FollowLayout(LoadLayoutSettings()); }
 
 bool CEtikorDoc::FollowLayout(const LayoutSettings& layout)
@@ -250,5 +257,5 @@ void CEtikorDoc::SetPageGrid(const PageGrid& grid)
     m_nCols = grid.cols;
     m_nRows = grid.rows;
     m_nPerPage = grid.perPage;
-    m_nPages = ComputePageCount(m_labels.size(), m_nPerPage);
+    m_nPages = ComputePageCount(LabelCount(), m_nPerPage);
 }

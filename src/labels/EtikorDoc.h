@@ -2,12 +2,14 @@
 
 #include "labels/ImportResult.h"
 #include "labels/LabelList.h"
+#include "labels/LabelRecords.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // The document: the labels imported so far, in import order, and the page
 // grid derived from the layout settings, at each import and whenever the
@@ -62,6 +64,16 @@ public:
     [[nodiscard]] const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path) { m_strPathName = path; }
 
+    // A records document's records (the labels then come from them and the
+    // layout's templates, m_labels stays empty); nullptr for label files.
+    // Setting them recomputes the page grid and asks the views to repaint.
+    void SetRecords(std::shared_ptr<const CLabelRecords> records);
+    [[nodiscard]] const CLabelRecords* Records() const { return m_records.get(); }
+    [[nodiscard]] std::shared_ptr<const CLabelRecords> SharedRecords() const { return m_records; }
+
+    // The labels the sheets carry: the label fields, or what the records make.
+    [[nodiscard]] std::int64_t LabelCount() const { return m_records ? m_records->LabelCount() : m_labels.size(); }
+
     CLabelList m_labels;
     std::uint32_t m_nCols = 0;
     std::uint32_t m_nRows = 1;
@@ -82,6 +94,7 @@ private:
     void SetPageGrid(const PageGrid& grid);
 
     ImportProgress m_importProgress;
+    std::shared_ptr<const CLabelRecords> m_records;
     QString m_strTitle;
     QString m_strPathName;
 };

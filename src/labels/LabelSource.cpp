@@ -1,10 +1,10 @@
 #include "labels/LabelSource.h"
 
-#include <QCoreApplication>
-
 #include "core/FileName.h"
 #include "labels/CsvFile.h"
 #include "labels/LabelSpool.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstring>

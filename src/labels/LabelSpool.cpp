@@ -17,7 +17,9 @@ namespace {
 // The reader abandons a field that reaches this many bytes.
 constexpr std::uint64_t kKeptRun = CCsvFile::kFieldBufferSize;
 
-constexpr char kSpecial[] = {',', '"', '\r', '\n'};
+// Semicolons and tabs too: a table of records read from a pipe may be
+// separated by them, and keeping more never changes what the label reader reads.
+constexpr char kSpecial[] = {',', ';', '\t', '"', '\r', '\n'};
 
 // The first separator, quote or line end in [from, to), or to.
 const char* FirstSpecial(const char* from, const char* to)

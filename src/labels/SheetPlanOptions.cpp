@@ -1,9 +1,9 @@
 #include "labels/SheetPlanOptions.h"
 
-#include <QCoreApplication>
-
 #include "core/OptionNumber.h"
 #include "labels/PageGrid.h"
+
+#include <QCoreApplication>
 
 #include <limits>
 

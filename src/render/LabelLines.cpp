@@ -65,6 +65,9 @@ std::unique_ptr<QTextLayout> LayOut(const QPainter& painter, const QFontMetrics&
         option.setTextDirection(painter.layoutDirection());
     layout->setTextOption(option);
     layout->setFormats(shown.underlines);
+    // endLayout would drop the glyphs otherwise, and drawing the line or
+    // asking for its glyph runs would shape it all over again.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
     textLine.setNumColumns(int(shown.text.size()));

@@ -31,6 +31,17 @@ struct DisplayLine
     return metrics.horizontalAdvance(shown.text);
 }
 
+// The same width from the line already laid out (by LayOut), without
+// shaping it again: the line's advance sums the same glyph advances as the
+// metrics do, trailing blanks included. The metrics stop at U+009C (Qt's
+// separator of length variants), the layout does not.
+[[nodiscard]] inline int FillWidth(const QFontMetrics& metrics, const DisplayLine& shown, const QTextLayout& layout)
+{
+    if (layout.lineCount() != 1 || shown.text.contains(QChar(0x9c)))
+        return FillWidth(metrics, shown);
+    return qRound(layout.lineAt(0).horizontalAdvance());
+}
+
 // The line laid out once, to be drawn with its baseline at top + ascent,
 // where drawText puts it, whatever fallback fonts the layout mixed in.
 [[nodiscard]] std::unique_ptr<QTextLayout> LayOut(const QPainter& painter, const QFontMetrics& metrics,

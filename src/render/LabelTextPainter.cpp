@@ -120,12 +120,12 @@ void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect,
     if (!shown)
         return;
 
-    painter.fillRect(QRect(rect.left(), top, FillWidth(metrics, *shown), metrics.height()), Qt::white);
-
     // In a PDF the glyphs drawn make the text layer: a line whose glyphs
-    // would not read back as its characters is drawn from ones that do.
+    // would not read back as its characters is drawn from ones that do. Its
+    // layout also gives the fill's width, so the line is shaped only once.
     if (CPdfTextMap::MakesTextLayer(painter) && !CPdfTextMap::ForThread().ReadsBack(painter.font(), shown->text)) {
         const std::unique_ptr<QTextLayout> layout = LayOut(painter, metrics, *shown);
+        painter.fillRect(QRect(rect.left(), top, FillWidth(metrics, *shown, *layout), metrics.height()), Qt::white);
         const QPointF origin(rect.left(), top);
         if (const auto mapped = CPdfTextMap::ForThread().Mapped(*layout, shown->text)) {
             for (const QGlyphRun& run : *mapped)
@@ -144,6 +144,8 @@ void DrawLine(QPainter& painter, const QFontMetrics& metrics, const QRect& rect,
                 painter.drawGlyphRun(origin, run);
             return;
         }
+    } else {
+        painter.fillRect(QRect(rect.left(), top, FillWidth(metrics, *shown), metrics.height()), Qt::white);
     }
 
     // Most lines carry no underline and need no QTextLayout.

@@ -585,6 +585,21 @@ std::optional<QList<QGlyphRun>> CPdfTextMap::Mapped(const QTextLayout& layout, Q
         const auto flush = [&] {
             if (ids.isEmpty())
                 return;
+            // Each run drawn costs the PDF writer a text object of its own:
+            // a piece in the font of the one before, with the same lines,
+            // joins it (the line's own runs split where only the script does).
+            if (!out.isEmpty()) {
+                QGlyphRun& last = out.last();
+                if (last.rawFont() == current && last.overline() == run.overline()
+                    && last.underline() == run.underline() && last.strikeOut() == run.strikeOut()
+                    && last.isRightToLeft() == run.isRightToLeft()) {
+                    last.setGlyphIndexes(last.glyphIndexes() + ids);
+                    last.setPositions(last.positions() + at);
+                    ids.clear();
+                    at.clear();
+                    return;
+                }
+            }
             QGlyphRun piece;
             piece.setRawFont(current);
             piece.setGlyphIndexes(ids);

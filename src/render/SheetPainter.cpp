@@ -2,6 +2,7 @@
 
 #include "barcode/BarcodeCache.h"
 #include "labels/EtikorDoc.h"
+#include "records/RecordLabels.h"
 #include "render/BarcodePainter.h"
 #include "render/BarcodePrefetch.h"
 #include "render/FontFromLogFont.h"
@@ -40,12 +41,31 @@ std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan)
 {
     if (plan.IsPlain())
         return std::max<std::int64_t>(1, doc.m_nPages);
-    return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.m_labels.size(), doc.m_nPerPage));
+    return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.LabelCount(), doc.m_nPerPage));
 }
 
 CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan)
     : m_doc(doc), m_layout(layout), m_plan(plan), m_prefetch(std::make_unique<CBarcodePrefetch>())
 {
+    // A refused template paints its labels empty; the commands refuse it before painting.
+    if (doc.Records())
+        m_records = CRecordLabels::Make(doc.SharedRecords(), layout.records);
+}
+
+QString CSheetPainter::LabelText(std::int64_t index) const
+{
+    if (m_doc.Records())
+        return m_records ? m_records->Text(index) : QString();
+    return m_doc.m_labels.at(index);
+}
+
+QString CSheetPainter::BarcodeDataOf(std::int64_t index, const QString& text) const
+{
+    if (m_records) {
+        if (std::optional<QString> data = m_records->Barcode(index))
+            return *data;
+    }
+    return BarcodeData(text, m_layout.barcode.m_source);
 }
 
 CSheetPainter::~CSheetPainter() = default;
@@ -70,7 +90,7 @@ std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetInd
 {
     const BarcodeSettings& barcode = m_layout.barcode;
     std::vector<BarcodeRequest> requests;
-    const std::int64_t labelCount = m_doc.m_labels.size();
+    const std::int64_t labelCount = m_doc.LabelCount();
     const std::int64_t usedCells = m_plan.UsedCells(labelCount);
     std::int64_t first = 0;
     if (sheetIndex < 0 || __builtin_mul_overflow(sheetIndex, std::int64_t(m_doc.m_nPerPage), &first))
@@ -82,8 +102,8 @@ std::vector<BarcodeRequest> CSheetPainter::BarcodeRequests(std::int64_t sheetInd
         if (!label || *label == previous)
             continue;
         previous = *label;
-        BarcodeRequest request{BarcodeData(m_doc.m_labels.at(*label), barcode.m_source), barcode.m_type,
-                               barcode.m_level, barcode.m_humanText};
+        BarcodeRequest request{BarcodeDataOf(*label, LabelText(*label)), barcode.m_type, barcode.m_level,
+                               barcode.m_humanText};
         if (!request.data.isEmpty() && request.data.size() <= kMaxBarcodeData && !cache.Contains(request))
             requests.push_back(std::move(request));
     }
@@ -122,7 +142,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
 
     const std::uint32_t cols = m_doc.m_nCols;
     const std::uint32_t rows = m_doc.m_nRows;
-    const std::int64_t labelCount = m_doc.m_labels.size();
+    const std::int64_t labelCount = m_doc.LabelCount();
     const SheetPlan plan = screen ? SheetPlan() : m_plan;
     const std::int64_t usedCells = plan.UsedCells(labelCount);
     std::int64_t cell = 0;
@@ -188,7 +208,7 @@ std::vector<QRect> CSheetPainter::CellsOutside(std::int64_t sheetIndex, int dpi,
     if (metrics.ColumnPitch() <= 0 || metrics.RowPitch() <= 0 || cols == 0 || rows == 0
         || __builtin_mul_overflow(sheetIndex, std::int64_t(m_doc.m_nPerPage), &first))
         return cells;
-    const std::int64_t labelCount = m_doc.m_labels.size();
+    const std::int64_t labelCount = m_doc.LabelCount();
     const auto left = [&](std::uint32_t k) { return metrics.xOffset + std::int64_t(k) * metrics.ColumnPitch(); };
     const auto top = [&](std::uint32_t j) { return metrics.yOffset + std::int64_t(j) * metrics.RowPitch(); };
     const auto inside = [](std::int64_t from, int length, double low, double high) {
@@ -225,7 +245,8 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
                               const SheetScale& scale, const LabelArea& area) const
 {
     const QRect& visible = area.visible;
-    const QString& title = m_layout.sheet.m_strIDTitle;
+    const std::optional<QString> recordTitle = m_records ? m_records->Title(index) : std::nullopt;
+    const QString& title = recordTitle ? *recordTitle : m_layout.sheet.m_strIDTitle;
     const LabelRect& imageRect = m_layout.sheet.m_imageRect;
     const LabelRect& titleRect = m_layout.sheet.m_titleRect;
     const LabelRect& contextRect = m_layout.sheet.m_contextRect;
@@ -246,7 +267,7 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
     bool fetched = false;
     const auto labelText = [&]() -> const QString& {
         if (!fetched)
-            text = m_doc.m_labels.at(index);
+            text = LabelText(index);
         fetched = true;
         return text;
     };
@@ -258,16 +279,15 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
     if (m_layout.barcode.Shown()) {
         if (const std::optional<QRect> target = LabelImageRect(x, y, m_layout.barcode.m_rect, scale);
             target && target->intersects(area.onDevice))
-            DrawBarcode(painter, index, labelText(), *target, area);
+            DrawBarcode(painter, index, BarcodeDataOf(index, labelText()), *target, area);
     }
 }
 
-void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
+void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QString& data, const QRect& target,
                                 const LabelArea& area) const
 {
     const BarcodeSettings& settings = m_layout.barcode;
-    BarcodeRequest request{BarcodeData(text, settings.m_source), settings.m_type, settings.m_level,
-                           settings.m_humanText};
+    BarcodeRequest request{data, settings.m_type, settings.m_level, settings.m_humanText};
     // Longer data fits no symbol; it is not worth a place in the cache.
     const BarcodeResult result = request.data.size() > kMaxBarcodeData
         ? BarcodeResult{nullptr, BarcodeRefusal::Unencodable}

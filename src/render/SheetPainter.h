@@ -13,6 +13,7 @@
 #include <vector>
 
 class CBarcodePrefetch;
+class CRecordLabels;
 class CEtikorDoc;
 class QPainter;
 struct SheetScale;
@@ -57,6 +58,10 @@ public:
     // not fit its rectangle. Message() is what the user is told after it.
     [[nodiscard]] const CBarcodeTally& BarcodeFailures() const { return m_barcodeTally; }
 
+    // A records document's labels under this layout's templates; nullptr
+    // for label files, and for a template that was refused.
+    [[nodiscard]] const CRecordLabels* RecordLabels() const { return m_records.get(); }
+
 private:
     struct LabelArea
     {
@@ -70,12 +75,16 @@ private:
     void DrawLabel(QPainter& painter, std::int64_t index, int x, int y, const QImage& image, const SheetScale& scale,
                    const LabelArea& area) const;
     [[nodiscard]] std::vector<BarcodeRequest> BarcodeRequests(std::int64_t sheetIndex) const;
-    void DrawBarcode(QPainter& painter, std::int64_t index, const QString& text, const QRect& target,
+    void DrawBarcode(QPainter& painter, std::int64_t index, const QString& data, const QRect& target,
                      const LabelArea& area) const;
+    // A label's text (from the label list, or made from its record) and its barcode's data.
+    [[nodiscard]] QString LabelText(std::int64_t index) const;
+    [[nodiscard]] QString BarcodeDataOf(std::int64_t index, const QString& text) const;
 
     const CEtikorDoc& m_doc;
     SheetLayout m_layout;
     SheetPlan m_plan;
     mutable CBarcodeTally m_barcodeTally;
     std::unique_ptr<CBarcodePrefetch> m_prefetch;
+    std::shared_ptr<const CRecordLabels> m_records;
 };

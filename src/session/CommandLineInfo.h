@@ -2,6 +2,7 @@
 
 #include "labels/QuoteStyle.h"
 #include "labels/SheetPlan.h"
+#include "session/RecordsRequest.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ public:
         ListSheets,
         ShowHelp,
         ShowVersion,
+        ListColumns,
     };
 
     // What -Unregister reports, when everything was removed and when not.
@@ -112,6 +114,7 @@ public:
     int m_nDpi = 0;                     // --dpi
     QString m_strSheet;                 // --sheet: "maker part" or an alias, for this run only
     QString m_strSheetText;             // --list-sheets: what to look for; empty lists all
+    RecordsRequest m_records;           // --records and its options; also -p, -pt
 
 private:
     struct Occurrence;

@@ -83,6 +83,82 @@ QString SetSheet(C& info, const Value& value, std::uint32_t)
     return {};
 }
 
+QString SetRecords(C& info, const Value&, std::uint32_t)
+{
+    info.m_records.records = true;
+    return {};
+}
+
+QString SetNoHeader(C& info, const Value&, std::uint32_t)
+{
+    info.m_records.records = true;
+    info.m_records.noHeader = true;
+    return {};
+}
+
+QString SetSeparator(C& info, const Value& value, std::uint32_t)
+{
+    const QString v = value.value_or(QString());
+    info.m_records.records = true;
+    if (v == u"," || v == u"comma")
+        info.m_records.separator = ',';
+    else if (v == u";" || v == u"semicolon")
+        info.m_records.separator = ';';
+    else if (v == u"\t" || v == u"\\t" || v == u"tab")
+        info.m_records.separator = '\t';
+    else
+        return QCoreApplication::translate("CommandLine", "--separator 后面须是 ,（comma）、;（semicolon）或 tab。");
+    return {};
+}
+
+QString SetQuantityColumn(C& info, const Value& value, std::uint32_t)
+{
+    if (!value || value->trimmed().isEmpty())
+        return QCoreApplication::translate("CommandLine", "--quantity-column 后面缺少列名。");
+    info.m_records.records = true;
+    info.m_records.quantityColumn = *value;
+    return {};
+}
+
+// An empty template is the layout's own: the record's cells, the title, the label's barcode.
+QString SetTemplate(C& info, const Value& value, std::uint32_t)
+{
+    info.m_records.textTemplate = value.value_or(QString());
+    return {};
+}
+
+QString SetTitleTemplate(C& info, const Value& value, std::uint32_t)
+{
+    info.m_records.titleTemplate = value.value_or(QString());
+    return {};
+}
+
+QString SetBarcodeTemplate(C& info, const Value& value, std::uint32_t)
+{
+    info.m_records.barcodeTemplate = value.value_or(QString());
+    return {};
+}
+
+QString SetSerialStart(C& info, const Value& value, std::uint32_t)
+{
+    QString error;
+    constexpr std::int64_t kLimit = 1000000000000000; // 10^15: any shop's numbers, far from overflow
+    const std::optional<std::int64_t> start =
+        ReadOptionNumber(QStringLiteral("--serial-start"), value, -kLimit, kLimit,
+                         QCoreApplication::translate("CommandLine", "--serial-start 后面缺少数字。"), &error);
+    if (start)
+        info.m_records.serialStart = *start;
+    return error;
+}
+
+QString SetDateFormat(C& info, const Value& value, std::uint32_t)
+{
+    if (!value || value->isEmpty())
+        return QCoreApplication::translate("CommandLine", "--date-format 后面缺少日期格式（如 yyyy-MM-dd）。");
+    info.m_records.dateFormat = *value;
+    return {};
+}
+
 // A restart after a crash starts like a bare command line: there is no saved state to restore.
 bool IsRestart(const QString& argument)
 {
@@ -95,6 +171,10 @@ bool IsRestart(const QString& argument)
 const QList<C::Command> kReadLabels{C::ListLabels, C::ShowGrid, C::ExportPdf, C::ExportPng};
 const QList<C::Command> kPaintSheets{C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
 const QList<C::Command> kFollowLayout{C::ShowGrid, C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
+// Reading tables of records, and making labels of them.
+const QList<C::Command> kReadRecords{C::ListLabels,  C::ShowGrid,  C::ExportPdf,  C::ExportPng,
+                                     C::ListColumns, C::FilePrint, C::FilePrintTo};
+const QList<C::Command> kMakeLabels{C::ListLabels, C::ExportPdf, C::ExportPng};
 
 } // namespace
 
@@ -180,6 +260,13 @@ const QList<CommandLineOption>& CommandLineOptions()
                                           "列出找到的标签纸，每行一种（厂家 型号、标签尺寸、列×行、纸张）；"
                                           "文字可以是厂家、型号、说明或尺寸（如 70x37），不给则列出全部"),
          .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--columns")},
+         .role = O::Command,
+         .command = C::ListColumns,
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "数据表"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "输出数据表的列名，每行一个"),
+         .set = SetRecords,
+         .usage = O::OwnUsageLine},
         {.spellings = {QStringLiteral("--help"), QStringLiteral("-h")},
          .role = O::Command,
          .command = C::ShowHelp,
@@ -222,6 +309,50 @@ const QList<CommandLineOption>& CommandLineOptions()
                                           "不改动保存的设置；名称见 --list-sheets"),
          .takenBy = kFollowLayout,
          .set = SetSheet},
+        {.spellings = {QStringLiteral("--records")},
+         .description =
+             QT_TRANSLATE_NOOP("CommandLine", "把文件当作数据表读取（每行一条记录，按模板印成标签），而不是标签文件"),
+         .takenBy = kReadRecords,
+         .set = SetRecords},
+        {.spellings = {QStringLiteral("--separator")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "分隔符"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "数据表的分隔符：,、; 或 tab（默认从前几行判断）"),
+         .takenBy = kReadRecords,
+         .set = SetSeparator},
+        {.spellings = {QStringLiteral("--no-header")},
+         .description = QT_TRANSLATE_NOOP("CommandLine", "数据表没有表头行：列按位置称为 1、2、3…"),
+         .takenBy = kReadRecords,
+         .set = SetNoHeader},
+        {.spellings = {QStringLiteral("--quantity-column")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "列"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "每条记录印几份由这一列（列名或位置）给出"),
+         .takenBy = kReadRecords,
+         .set = SetQuantityColumn},
+        {.spellings = {QStringLiteral("--template")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "模板"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "本次的标签内容模板，如 ¥${单价:%.2f}；换行写真正的换行符"),
+         .takenBy = kMakeLabels,
+         .set = SetTemplate},
+        {.spellings = {QStringLiteral("--title-template")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "模板"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "本次的标题模板"),
+         .takenBy = kMakeLabels,
+         .set = SetTitleTemplate},
+        {.spellings = {QStringLiteral("--barcode-template")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "模板"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "本次的条码数据模板，如 ${条码}"),
+         .takenBy = kMakeLabels,
+         .set = SetBarcodeTemplate},
+        {.spellings = {QStringLiteral("--serial-start")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "N"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "${序号} 从 N 开始"),
+         .takenBy = kMakeLabels,
+         .set = SetSerialStart},
+        {.spellings = {QStringLiteral("--date-format")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "格式"),
+         .description = QT_TRANSLATE_NOOP("CommandLine", "${日期} 的格式（默认 yyyy-MM-dd）"),
+         .takenBy = kMakeLabels,
+         .set = SetDateFormat},
     };
     return rows;
 }

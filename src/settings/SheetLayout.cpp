@@ -1,3 +1,6 @@
 #include "settings/SheetLayout.h"
 
-SheetLayout SheetLayout::FromProfile() { return SheetLayout{LoadLayoutSettings(), LoadBarcodeSettings()}; }
+SheetLayout SheetLayout::FromProfile()
+{
+    return SheetLayout{LoadLayoutSettings(), LoadBarcodeSettings(), LoadRecordTemplates()};
+}

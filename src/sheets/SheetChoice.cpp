@@ -1,11 +1,11 @@
 #include "sheets/SheetChoice.h"
 
-#include <QCoreApplication>
-
 #include "settings/LayoutSettings.h"
 #include "sheets/SheetFit.h"
 #include "sheets/SheetLibrary.h"
 #include "sheets/SheetNames.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 

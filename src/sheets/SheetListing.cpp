@@ -1,8 +1,8 @@
 #include "sheets/SheetListing.h"
 
-#include <QCoreApplication>
-
 #include "sheets/SheetLibrary.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 

@@ -5,6 +5,9 @@
 namespace {
 
 const QRegularExpression kChinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{3400}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+// A template's fields (${序号}, ${日期+30}) are words of the template
+// language, the same in every language.
+const QRegularExpression kTemplateField(QStringLiteral("\\$\\{[^}]*\\}"));
 
 } // namespace
 
@@ -60,7 +63,7 @@ void TestCliLanguage::speaksUsersLanguage()
     QVERIFY2(!said.trimmed().isEmpty(), "something is said");
 
     if (language.startsWith(QLatin1String("en"))) {
-        QVERIFY2(!said.contains(kChinese), qPrintable(said));
+        QVERIFY2(!QString(said).remove(kTemplateField).contains(kChinese), qPrintable(said));
         QVERIFY2(said.contains(english), qPrintable(said));
     } else {
         QVERIFY2(said.contains(chinese), qPrintable(said));

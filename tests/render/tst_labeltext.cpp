@@ -1,7 +1,9 @@
+#include "render/LabelLines.h"
 #include "render/LabelTextPainter.h"
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -148,6 +150,8 @@ private Q_SLOTS:
     void underlineMarksNextCharacter();
     void whiteBehindEachLine_data();
     void whiteBehindEachLine();
+    void laidOutFillWidth_data();
+    void laidOutFillWidth();
     void penColour_data();
     void penColour();
     void repeatedTextDrawsAlike_data();
@@ -441,6 +445,52 @@ void TestLabelText::whiteBehindEachLine()
                 QFAIL("white fill does not match the lines' extents");
             }
         }
+    }
+}
+
+void TestLabelText::laidOutFillWidth_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("line"); // as written in the label text
+    const QStringList lines = {
+        QStringLiteral("物料号 MAT-0000001 价格 2.90元"),
+        QStringLiteral("blanks after   "),
+        QStringLiteral("   blanks before"),
+        QStringLiteral("office fifty"),
+        QStringLiteral("e\u0301t\u00e9 \u05d0\u05d1 12"),
+        QStringLiteral("\U0001F600 from another font"),
+        QStringLiteral("&Price && 1&2"),
+        QStringLiteral("before\u009cafter"),
+    };
+    for (const QString& face : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")})
+        for (const QString& line : lines)
+            QTest::addRow("%s: %s", qPrintable(face), qPrintable(line)) << face << line;
+}
+
+// A line the PDF text map lays out gets its white fill from the layout
+// rather than from the metrics: the two must agree, or the fill would
+// leave part of the line's ground uncovered, or cover its neighbour's.
+void TestLabelText::laidOutFillWidth()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, line);
+    if (!QFontDatabase::families().contains(face))
+        QSKIP(qPrintable(face + QStringLiteral(" is not installed")));
+    const std::optional<LabelLines::DisplayLine> shown = LabelLines::Shown(line);
+    QVERIFY(shown);
+    // 96 dpi as on screen, 300 dpi as a PDF's.
+    for (const int dotsPerMetre : {3780, 11811}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        QPainter painter(&image);
+        QFont font(face);
+        font.setPixelSize(dotsPerMetre / 236);
+        painter.setFont(font);
+        const QFontMetrics metrics(painter.font(), painter.device());
+        const int measured = LabelLines::FillWidth(metrics, *shown);
+        QVERIFY(measured > 0);
+        QCOMPARE(LabelLines::FillWidth(metrics, *shown, *LabelLines::LayOut(painter, metrics, *shown)), measured);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "render/PdfTextMap.h"
 
 #include <QFontDatabase>
@@ -5,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -19,6 +22,8 @@ class TestPdfTextMap : public QObject
 private Q_SLOTS:
     void looksAsLaidOut_data();
     void looksAsLaidOut();
+    void qtWriterStillReadsBackWrong_data();
+    void qtWriterStillReadsBackWrong();
 
 private:
     // The glyphs' outlines, filled without antialiasing.
@@ -94,6 +99,51 @@ void TestPdfTextMap::looksAsLaidOut()
         QFAIL(qPrintable(
             QStringLiteral("%1 of %2 ink pixels differ; images in %3").arg(differing).arg(ink).arg(QDir::tempPath())));
     }
+}
+
+void TestPdfTextMap::qtWriterStillReadsBackWrong_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("latin"); // what reads back right all the same
+    QTest::newRow("digits in Latin text") << QStringLiteral("MAT-000123") << QStringLiteral("MAT-");
+    QTest::newRow("glyphs shared with radicals") << QStringLiteral("ABC 一级大米") << QStringLiteral("ABC");
+}
+
+// The reason CPdfTextMap and OutlineFont exist, checked on Qt itself: text
+// drawn straight through QPdfWriter in Noto Sans CJK SC does not read back
+// as drawn. When this test fails, Qt's PDF writer maps glyphs back to the
+// characters that shaped them, and the text map can go.
+void TestPdfTextMap::qtWriterStillReadsBackWrong()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, latin);
+    const QString face = QStringLiteral("Noto Sans CJK SC");
+    if (!QFontDatabase::families().contains(face))
+        QSKIP("Noto Sans CJK SC is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("qt.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        QFont font(face);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        font.setPixelSize(200);
+        painter.setFont(font);
+        painter.drawText(QPointF(200, 400), text);
+    }
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    QStringList words;
+    for (const PdfWord& word : pages.first().words)
+        words.append(word.text);
+    const QString read = words.join(u' ');
+    // The text layer is there: the part no shaping touches reads back.
+    QVERIFY2(read.startsWith(latin), qPrintable(QStringLiteral("read back: \"%1\"").arg(read)));
+    QVERIFY2(read != text,
+             "Qt's PDF writer now reads this text back as drawn: once it does so for every row here and Qt is "
+             "the oldest the program builds with, CPdfTextMap and OutlineFont (src/render) can be removed and "
+             "LabelTextPainter can draw every line with drawText (see ARCHITECTURE.md, The PDF text map)");
 }
 
 QTEST_MAIN(TestPdfTextMap)
