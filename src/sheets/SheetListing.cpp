@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,7 +41,8 @@ int NaturalCompare(QStringView a, QStringView b)
     return (a.size() - i > 0) - (b.size() - j > 0);
 }
 
-QString Millimetres(double value) { return QString::number(value, 'g', 6); }
+// To the thousandth: sizes given in inches or points come out as 69.9999 otherwise.
+QString Millimetres(double value) { return QString::number(std::round(value * 1000) / 1000, 'g', 9); }
 
 } // namespace
 
