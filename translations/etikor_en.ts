@@ -2173,6 +2173,45 @@ Similar label sheets:
     </message>
 </context>
 <context>
+    <name>TextBlocks</name>
+    <message>
+        <source>长度须是 %1 到 %2 毫米之间的数</source>
+        <translation>a length must be a number from %1 to %2 mm</translation>
+    </message>
+    <message>
+        <source>字号须大于 0 且不大于 %1 磅</source>
+        <translation>a font size must be above 0 and at most %1 pt</translation>
+    </message>
+    <message>
+        <source>须是 0 或 1</source>
+        <translation>must be 0 or 1</translation>
+    </message>
+    <message>
+        <source>颜色须写作 #rrggbb</source>
+        <translation>a colour is written #rrggbb</translation>
+    </message>
+    <message>
+        <source>须是 left、center 或 right</source>
+        <translation>must be left, center or right</translation>
+    </message>
+    <message>
+        <source>须是 top、middle 或 bottom</source>
+        <translation>must be top, middle or bottom</translation>
+    </message>
+    <message>
+        <source>须是 0、90、180 或 270</source>
+        <translation>must be 0, 90, 180 or 270</translation>
+    </message>
+    <message>
+        <source>须是 wrap 或 line</source>
+        <translation>must be wrap or line</translation>
+    </message>
+    <message>
+        <source>没有这一项</source>
+        <translation>no such field</translation>
+    </message>
+</context>
+<context>
     <name>UserSheets</name>
     <message>
         <source>[%1] %2：%3</source>

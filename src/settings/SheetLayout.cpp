@@ -2,5 +2,5 @@
 
 SheetLayout SheetLayout::FromProfile()
 {
-    return SheetLayout{LoadLayoutSettings(), LoadBarcodeSettings(), LoadRecordTemplates()};
+    return SheetLayout{LoadLayoutSettings(), LoadBarcodeSettings(), LoadRecordTemplates(), LoadTextBlocks()};
 }
