@@ -19,12 +19,14 @@
 #include "dialogs/BarcodeDlg.h"
 #include "dialogs/CustomizeDlg.h"
 #include "dialogs/HelpDlg.h"
+#include "dialogs/RecordsOpenDlg.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "dialogs/WindowsDlg.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
 #include "printing/PrintController.h"
+#include "records/RecordsDocument.h"
 #include "session/DocManager.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
@@ -176,6 +178,29 @@ void CMainFrame::OnFileOpen()
     const QString path = UserDialogs::ChooseOpenFile(this, tr("打开"), {}, {tr("所有文件(*.*)")}, kLabelFileSuffix);
     if (!path.isEmpty())
         OpenFile(path);
+}
+
+void CMainFrame::OnOpenRecords()
+{
+    const QString path =
+        UserDialogs::ChooseOpenFile(this, tr("打开数据表"), {}, {tr("数据表(*.csv *.tsv *.txt)"), tr("所有文件(*.*)")});
+    if (path.isEmpty() || m_importProgress->IsRunning())
+        return;
+    if (FileName::LostInDecoding(path)) {
+        Messages::Warning(FileName::LostInDecodingMessage(path));
+        return;
+    }
+    CRecordsOpenDlg dialog(path, this);
+    if (UserDialogs::RunDialog(dialog) != QDialog::Accepted)
+        return;
+    if (dialog.TemplatesChanged())
+        OnSettingsSaved();
+    m_statusBar->ClearNotice();
+    const RecordsOpenChoice choice = dialog.Choice();
+    // A failure has been told; nothing is added then.
+    (void)m_documents->OpenFilledDocument([&](CEtikorDoc& document) {
+        return OpenRecordsDocument(document, FileName::Absolute(path), choice) == RecordsOpenStatus::Ok;
+    });
 }
 
 void CMainFrame::OnFileClose()

@@ -76,6 +76,9 @@ public:
     // The commands, callable from tests and the command line.
     void OnFileNew();
     void OnFileOpen();
+    // A product list as a records document, read as the user chooses in
+    // CRecordsOpenDlg. Not put in the recent files, which reopen label files.
+    void OnOpenRecords();
     void OnFileClose();
     void OnImportLabels();
     void OnPaperLabelSettings();

@@ -19,9 +19,15 @@ void CStderrMessageSink::Warning(const QString& text) { WriteLine(text); }
 
 void CStderrMessageSink::Notice(const QString& text) { WriteLine(text); }
 
+CSilentMessages::CSilentMessages() : m_previous(Messages::Installed()) { Messages::Install(this); }
+
+CSilentMessages::~CSilentMessages() { Messages::Install(m_previous); }
+
 namespace Messages {
 
 void Install(CMessageSink* sink) { g_sink = sink; }
+
+CMessageSink* Installed() { return g_sink; }
 
 CMessageSink& Sink()
 {

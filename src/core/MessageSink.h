@@ -30,6 +30,23 @@ public:
     void Notice(const QString& text) override;
 };
 
+// While it lives, messages go nowhere: for a reading the user only looks
+// at (a dialog's preview), whose findings the dialog shows itself.
+class CSilentMessages final : public CMessageSink
+{
+public:
+    CSilentMessages();
+    ~CSilentMessages() override;
+    CSilentMessages(const CSilentMessages&) = delete;
+    CSilentMessages& operator=(const CSilentMessages&) = delete;
+
+    void Warning(const QString&) override { }
+    void Notice(const QString&) override { }
+
+private:
+    CMessageSink* m_previous;
+};
+
 namespace Messages {
 
 // Installs the sink for the process; nullptr restores the standard-error sink.
@@ -37,6 +54,8 @@ namespace Messages {
 void Install(CMessageSink* sink);
 
 CMessageSink& Sink();
+// The sink installed, nullptr for the standard-error one.
+[[nodiscard]] CMessageSink* Installed();
 
 inline void Warning(const QString& text) { Sink().Warning(text); }
 inline void Notice(const QString& text) { Sink().Notice(text); }

@@ -105,3 +105,19 @@ inline constexpr int kPreview = 1304;
 inline constexpr int kNote = 1305;
 
 } // namespace SheetPickerControl
+
+// 打开数据表.
+namespace RecordsOpenControl {
+
+inline constexpr int kSeparator = 1400;
+inline constexpr int kHeader = 1401;
+inline constexpr int kEncoding = 1402;
+inline constexpr int kQuantity = 1403;
+inline constexpr int kTable = 1404;
+inline constexpr int kReport = 1405;
+inline constexpr int kTextTemplate = 1406;
+inline constexpr int kTitleTemplate = 1407;
+inline constexpr int kBarcodeTemplate = 1408;
+inline constexpr int kTemplateCheck = 1409;
+
+} // namespace RecordsOpenControl

@@ -23,12 +23,25 @@ void Tell(const QString& name, std::uint64_t count, std::uint64_t line, const QS
 
 } // namespace
 
+std::shared_ptr<const CRecordTable> CRecordTable::ReadPrefix(const QString& path, const RecordReadOptions& options,
+                                                             std::uint64_t limit, Report* report)
+{
+    const CSilentMessages silent;
+    return ReadUpTo(path, options, limit, report);
+}
+
 std::shared_ptr<const CRecordTable> CRecordTable::Read(const QString& path, const RecordReadOptions& options,
                                                        Report* report)
 {
+    return ReadUpTo(path, options, 0, report);
+}
+
+std::shared_ptr<const CRecordTable> CRecordTable::ReadUpTo(const QString& path, const RecordReadOptions& options,
+                                                           std::uint64_t limit, Report* report)
+{
     Report local;
     Report& out = report ? *report : local;
-    RecordText text = RecordText::Read(path, options.codePage);
+    RecordText text = RecordText::Read(path, options.codePage, limit);
     const QString name = CEtikorDoc::DisplayName(path);
     if (!text.error.isEmpty()) {
         out.error = QCoreApplication::translate("RecordTable", "打开文件失败！“%1”：%2").arg(name, text.error);
@@ -38,6 +51,7 @@ std::shared_ptr<const CRecordTable> CRecordTable::Read(const QString& path, cons
     auto table = FromText(std::move(text.utf8), options, name, &out);
     out.codePage = text.codePage;
     out.convertedFrom = text.convertedFrom;
+    out.cut = text.cut;
     return table;
 }
 

@@ -39,6 +39,7 @@ public:
         std::uint64_t nulRows = 0;
         std::uint64_t longCells = 0;
         std::uint64_t unclosedQuotes = 0;
+        bool cut = false; // only the file's first part was read (ReadPrefix)
     };
 
     // Reads a file (or "-" and pipes, when the commands for scripts allow
@@ -46,6 +47,12 @@ public:
     [[nodiscard]] static std::shared_ptr<const CRecordTable> Read(const QString& path,
                                                                   const RecordReadOptions& options = {},
                                                                   Report* report = nullptr);
+    // The file's first lines, at most limit bytes of it, without a word to
+    // the user (the caller shows the report): a preview that stays quick
+    // on a big file.
+    [[nodiscard]] static std::shared_ptr<const CRecordTable> ReadPrefix(const QString& path,
+                                                                        const RecordReadOptions& options,
+                                                                        std::uint64_t limit, Report* report);
     // UTF-8 text already decoded; name is what messages call it.
     [[nodiscard]] static std::shared_ptr<const CRecordTable> FromText(std::string utf8,
                                                                       const RecordReadOptions& options,
@@ -70,6 +77,10 @@ public:
     CRecordTable() = default;
 
 private:
+    [[nodiscard]] static std::shared_ptr<const CRecordTable> ReadUpTo(const QString& path,
+                                                                      const RecordReadOptions& options,
+                                                                      std::uint64_t limit, Report* report);
+
     std::string m_text;
     std::vector<std::uint32_t> m_cellEnds;
     std::vector<std::uint32_t> m_rowFirst;

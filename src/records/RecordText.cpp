@@ -137,7 +137,7 @@ RecordText RecordText::Decode(std::string bytes, const QByteArray& codePage, boo
     return text;
 }
 
-RecordText RecordText::Read(const QString& path, const QByteArray& codePage)
+RecordText RecordText::Read(const QString& path, const QByteArray& codePage, std::uint64_t limit)
 {
     RecordText failed;
     CLabelSource source;
@@ -151,8 +151,10 @@ RecordText RecordText::Read(const QString& path, const QByteArray& codePage)
         return failed;
     }
     std::string bytes;
+    const std::uint64_t whole = source.Size() > source.Skip() ? source.Size() - source.Skip() : 0;
+    const bool cut = limit > 0 && whole > limit;
     try {
-        bytes.resize(source.Size() > source.Skip() ? source.Size() - source.Skip() : 0);
+        bytes.resize(cut ? limit : whole);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         failed.error = QCoreApplication::translate("RecordText", "内存不足！");
@@ -172,6 +174,12 @@ RecordText RecordText::Read(const QString& path, const QByteArray& codePage)
         got += std::size_t(n);
     }
     ::close(fd);
+    // Whole lines only: no code page the reader accepts has an LF inside a
+    // character, and a UTF-16 file is UTF-8 by now.
+    if (cut) {
+        const std::size_t lf = bytes.rfind('\n');
+        bytes.resize(lf == std::string::npos ? 0 : lf + 1);
+    }
 
     CodePageChoice choice = CAnsiCodePage::Current();
     if (!codePage.isEmpty())
@@ -181,5 +189,6 @@ RecordText RecordText::Read(const QString& path, const QByteArray& codePage)
         choice = CodePageChoice{QByteArrayLiteral("UTF-8"), false};
     RecordText text = Decode(std::move(bytes), choice.name, choice.fallBackToGb18030);
     text.convertedFrom = source.ConvertedFrom();
+    text.cut = cut;
     return text;
 }

@@ -33,7 +33,7 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
         const QByteArray canonical(resolved);
         for (CEtikorDoc* document : std::as_const(m_documents)) {
             char other[PATH_MAX];
-            if (!document->GetPathName().isEmpty()
+            if (!document->GetPathName().isEmpty() && !document->Records()
                 && ::realpath(FileName::ToNative(document->GetPathName()).constData(), other) && canonical == other) {
                 Q_EMIT DocumentReopened(document);
                 return document;
@@ -52,6 +52,17 @@ CEtikorDoc* CDocManager::OpenDocumentFile(const QString& path)
     const QString absolute = FileName::Absolute(path);
     document->SetPathName(absolute);
     document->SetTitle(FileName::Display(FileName::BaseName(absolute)));
+    return Add(document);
+}
+
+CEtikorDoc* CDocManager::OpenFilledDocument(const std::function<bool(CEtikorDoc&)>& fill)
+{
+    auto* document = new CEtikorDoc(this);
+    document->SetImportProgress(m_importProgress);
+    if (!fill(*document)) {
+        delete document;
+        return nullptr;
+    }
     return Add(document);
 }
 

@@ -26,9 +26,14 @@ public:
     // A new empty document.
     CEtikorDoc* OpenNewDocument();
 
-    // The file as a new document, or the document that already shows it.
+    // The file as a new document, or the document that already shows it as
+    // a label file (a table opened as records is another reading of it).
     // nullptr when it cannot be opened; the user has been told.
     CEtikorDoc* OpenDocumentFile(const QString& path);
+
+    // A new document filled by fill (a table opened as records), added only
+    // when fill says it succeeded; nullptr otherwise, nothing added.
+    CEtikorDoc* OpenFilledDocument(const std::function<bool(CEtikorDoc&)>& fill);
 
     // Drops the document from the open ones; the caller deletes it. It is
     // never saved, so nothing is asked.

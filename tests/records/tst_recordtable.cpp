@@ -48,6 +48,8 @@ private Q_SLOTS:
     void spreadsheetExportsReadAlike_data();
     void spreadsheetExportsReadAlike();
     void headerWithoutRecords();
+    void readsPrefix_data();
+    void readsPrefix();
     void millionRecordsStaySmall();
 
 private:
@@ -186,6 +188,59 @@ void TestRecordTable::spreadsheetExportsReadAlike()
                             "农夫山泉矿泉水|550ml|2|瓶|6901234567830|12|/"
                             "海天酱油||12.5|瓶|6901234567854|0|两行\n备注"));
     QVERIFY(sink.notices.isEmpty());
+}
+
+// A preview reads the file's first whole lines within the limit, says
+// whether it cut, and tells the user nothing (the dialog shows the report).
+void TestRecordTable::readsPrefix_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<quint64>("shortRows");
+
+    const QByteArray ragged("品名,单价\n苹果,6.80\n梨\n桃,3.00\n");
+    QTest::newRow("whole file within") << ragged << quint64(1000) << QStringLiteral("品名|单价 = 苹果|6.80/梨|/桃|3.00")
+                                       << false << quint64(1);
+    QTest::newRow("exactly the file") << ragged << quint64(ragged.size())
+                                      << QStringLiteral("品名|单价 = 苹果|6.80/梨|/桃|3.00") << false << quint64(1);
+    // 品名,单价\n is 14 bytes, 苹果,6.80\n 12 more: a limit inside 梨 keeps two lines.
+    QTest::newRow("cut inside a character")
+        << ragged << quint64(28) << QStringLiteral("品名|单价 = 苹果|6.80") << true << quint64(0);
+    QTest::newRow("cut after a line end")
+        << ragged << quint64(30) << QStringLiteral("品名|单价 = 苹果|6.80/梨|") << true << quint64(1);
+    QTest::newRow("no line end within") << ragged << quint64(10) << QStringLiteral(" = ") << true << quint64(0);
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16 cut as UTF-8") << QByteArray("\xFF\xFE") + QByteArray(utf16.encode(QString::fromUtf8(ragged)))
+                                         << quint64(29) << QStringLiteral("品名|单价 = 苹果|6.80") << true
+                                         << quint64(0);
+}
+
+void TestRecordTable::readsPrefix()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(quint64, limit);
+    QFETCH(QString, expected);
+    QFETCH(bool, cut);
+    QFETCH(quint64, shortRows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.csv"));
+    CHECKED(ReplaceFile(path, bytes));
+    CRecordingSink sink;
+    CRecordTable::Report report;
+    const auto table = CRecordTable::ReadPrefix(path, {}, limit, &report);
+    QVERIFY(table);
+    QCOMPARE(Render(*table), expected);
+    QCOMPARE(report.cut, cut);
+    QCOMPARE(report.shortRows, shortRows);
+    QVERIFY(sink.notices.isEmpty());
+    QVERIFY(sink.warnings.isEmpty());
+    // The silence ends with the preview: a whole reading tells again.
+    if (shortRows > 0) {
+        QVERIFY(CRecordTable::Read(path, {}));
+        QCOMPARE(sink.notices.size(), 1);
+    }
 }
 
 void TestRecordTable::headerWithoutRecords()
