@@ -373,6 +373,14 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>无法把设置保存到“%1”。新的设置在本次运行中有效，但下次启动时不会保留。</source>
         <translation>The settings could not be saved to &quot;%1&quot;. The new settings hold for this run but will be gone at the next start.</translation>
     </message>
+    <message>
+        <source>打开数据表</source>
+        <translation>Open Table</translation>
+    </message>
+    <message>
+        <source>数据表(*.csv *.tsv *.txt)</source>
+        <translation>Tables(*.csv *.tsv *.txt)</translation>
+    </message>
 </context>
 <context>
     <name>CMainStatusBar</name>
@@ -503,6 +511,165 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>最近的文件</source>
         <translation>Recent Files</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordsOpenDlg</name>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>逗号</source>
+        <translation>Comma</translation>
+    </message>
+    <message>
+        <source>分号</source>
+        <translation>Semicolon</translation>
+    </message>
+    <message>
+        <source>制表符</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>GBK（代码页 936）</source>
+        <translation>GBK (code page 936)</translation>
+    </message>
+    <message>
+        <source>打开数据表</source>
+        <translation>Open Table</translation>
+    </message>
+    <message>
+        <source>首行是列名(&amp;H)</source>
+        <translation>First row names the columns(&amp;H)</translation>
+    </message>
+    <message>
+        <source>每条记录印几个标签；“无”时每条一个</source>
+        <translation>How many labels each record prints; with “None”, one each</translation>
+    </message>
+    <message>
+        <source>空：每个单元格一行。例如 ${品名} ${规格}，换行后 ¥${单价:%.2f}/${单位}</source>
+        <translation>Empty: each cell on a line. For example ${品名} ${规格}, then on a new line ¥${单价:%.2f}/${单位}</translation>
+    </message>
+    <message>
+        <source>空：用版式的标题</source>
+        <translation>Empty: the layout’s title</translation>
+    </message>
+    <message>
+        <source>空：按条码设置取标签内容，例如 ${条码}</source>
+        <translation>Empty: from the label text as the barcode settings say; for example ${条码}</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>分隔符(&amp;S)：</source>
+        <translation>&amp;Separator:</translation>
+    </message>
+    <message>
+        <source>编码(&amp;E)：</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>份数列(&amp;Q)：</source>
+        <translation>&amp;Quantity column:</translation>
+    </message>
+    <message>
+        <source>标签内容模板(&amp;T)：</source>
+        <translation>Label &amp;text template:</translation>
+    </message>
+    <message>
+        <source>标题模板(&amp;I)：</source>
+        <translation>T&amp;itle template:</translation>
+    </message>
+    <message>
+        <source>条码模板(&amp;B)：</source>
+        <translation>&amp;Barcode template:</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>文件开头 %1 KiB 中有 %2 条记录，%3 列</source>
+        <translation>In the file’s first %1 KiB: %2 records, %3 columns</translation>
+    </message>
+    <message>
+        <source>%1 条记录，%2 列</source>
+        <translation>%1 records, %2 columns</translation>
+    </message>
+    <message>
+        <source>分隔符：%1</source>
+        <translation>separator: %1</translation>
+    </message>
+    <message>
+        <source>编码：%1</source>
+        <translation>encoding: %1</translation>
+    </message>
+    <message>
+        <source>%1 行单元格比第一行少</source>
+        <translation>%1 rows with fewer cells than the first</translation>
+    </message>
+    <message>
+        <source>%1 行单元格比第一行多</source>
+        <translation>%1 rows with more cells than the first</translation>
+    </message>
+    <message>
+        <source>跳过 %1 个空行</source>
+        <translation>%1 empty rows skipped</translation>
+    </message>
+    <message>
+        <source>%1 行含空字符</source>
+        <translation>%1 rows with NUL characters</translation>
+    </message>
+    <message>
+        <source>%1 个单元格过长，已留空</source>
+        <translation>%1 cells too long, left empty</translation>
+    </message>
+    <message>
+        <source>%1 处引号未闭合</source>
+        <translation>%1 unclosed quotes</translation>
+    </message>
+    <message>
+        <source>上表只列出前 %1 条</source>
+        <translation>the table above lists the first %1</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>标签内容模板</source>
+        <translation>Label text template</translation>
+    </message>
+    <message>
+        <source>标题模板</source>
+        <translation>Title template</translation>
+    </message>
+    <message>
+        <source>条码模板</source>
+        <translation>Barcode template</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>无法保存读取数据表的选择；下次仍用原来的选择。</source>
+        <translation>The choices for reading tables could not be saved; next time the earlier ones are offered.</translation>
     </message>
 </context>
 <context>
@@ -1526,6 +1693,18 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>保存为标签纸</source>
         <translation>Save as Label Sheet</translation>
+    </message>
+    <message>
+        <source>打开数据表(&amp;T)...</source>
+        <translation>Open &amp;Table...</translation>
+    </message>
+    <message>
+        <source>把电子表格存的商品清单（CSV）打开为价签，每行一个或按份数列印几个</source>
+        <translation>Open a product list saved by a spreadsheet (CSV) as price tags, one a row or as many as its quantity column says</translation>
+    </message>
+    <message>
+        <source>打开数据表</source>
+        <translation>Open Table</translation>
     </message>
 </context>
 <context>
