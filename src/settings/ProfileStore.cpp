@@ -230,7 +230,9 @@ void CProfileStore::RemoveSection(const QString& section)
     RefreshIfChangedOnDisk();
     m_settings->remove(section);
     m_unsaved = true;
-    m_cache.clear();
+    // Only this section's entries go: the others may hold writes not yet on
+    // disk, which reads (from the copy of the file) would otherwise lose.
+    m_cache.removeIf([&section](const auto& entry) { return entry.key().first == section; });
     m_removedSections.insert(section);
 }
 

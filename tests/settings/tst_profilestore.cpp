@@ -230,10 +230,14 @@ void TestProfileStore::seesOwnWriteBeforeFlush()
     store.WriteProfileInt(kSection, intKey, 6);
     QCOMPARE(store.GetProfileInt(kSection, intKey, -1), 6);
 
+    // Removing a section forgets nothing written elsewhere and not yet flushed.
+    const QString otherSection = QStringLiteral("Other");
+    store.WriteProfileInt(otherSection, intKey, 7);
     store.RemoveSection(kSection);
     QCOMPARE(store.GetProfileInt(kSection, intKey, -1), -1);
     QCOMPARE(store.GetProfileString(kSection, stringKey, kStringDefault), kStringDefault);
     QCOMPARE(store.GetProfileBinary(kSection, bytesKey), QByteArray());
+    QCOMPARE(store.GetProfileInt(otherSection, intKey, -1), 7);
 }
 
 void TestProfileStore::seesOtherStoreFlush()
