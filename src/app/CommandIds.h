@@ -38,6 +38,8 @@ constexpr int ViewFitPage = 32782;
 constexpr int ViewCellOutlines = 32783;
 constexpr int ChooseSheet = 32784;
 constexpr int SaveAsSheet = 32785;
+constexpr int ExportLayout = 32786;
+constexpr int ImportLayout = 32787;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 
