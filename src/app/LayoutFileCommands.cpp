@@ -5,6 +5,7 @@
 #include "layoutfile/LayoutFileReader.h"
 #include "layoutfile/LayoutFileWriter.h"
 #include "layoutfile/LayoutLogo.h"
+#include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 #include "settings/SheetLayout.h"
 
