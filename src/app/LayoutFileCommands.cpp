@@ -16,9 +16,11 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("LayoutFileCommands", text); }
-
-QStringList Filters() { return {Tr("Etikor 版式 (*.etl)"), Tr("所有文件 (*.*)")}; }
+QStringList Filters()
+{
+    return {QCoreApplication::translate("LayoutFileCommands", "Etikor 版式 (*.etl)"),
+            QCoreApplication::translate("LayoutFileCommands", "所有文件 (*.*)")};
+}
 
 const QString kSuffix = QStringLiteral("etl");
 
@@ -46,8 +48,9 @@ namespace LayoutFileCommands {
 
 void Export(QWidget* window)
 {
-    const QString path = UserDialogs::ChooseSaveFile(
-        window, Tr("导出版式"), QDir(LastFolder()).filePath(QStringLiteral("layout.etl")), Filters(), kSuffix);
+    const QString path =
+        UserDialogs::ChooseSaveFile(window, QCoreApplication::translate("LayoutFileCommands", "导出版式"),
+                                    QDir(LastFolder()).filePath(QStringLiteral("layout.etl")), Filters(), kSuffix);
     if (path.isEmpty())
         return;
     LastFolder() = QFileInfo(path).absolutePath();
@@ -63,7 +66,8 @@ void Export(QWidget* window)
 
 bool Import(QWidget* window)
 {
-    const QString path = UserDialogs::ChooseOpenFile(window, Tr("导入版式"), LastFolder(), Filters(), kSuffix);
+    const QString path = UserDialogs::ChooseOpenFile(
+        window, QCoreApplication::translate("LayoutFileCommands", "导入版式"), LastFolder(), Filters(), kSuffix);
     if (path.isEmpty())
         return false;
     LastFolder() = QFileInfo(path).absolutePath();
@@ -72,9 +76,11 @@ bool Import(QWidget* window)
         Messages::Warning(read.error);
         return false;
     }
-    if (!UserDialogs::AskYesNo(window, Tr("导入版式"),
-                               Tr("导入“%1”将替换现在的版式（纸张、标签尺寸、字体、标志、标题、条码、模板和文字块）。"
-                                  "是否继续？")
+    if (!UserDialogs::AskYesNo(window, QCoreApplication::translate("LayoutFileCommands", "导入版式"),
+                               QCoreApplication::translate(
+                                   "LayoutFileCommands",
+                                   "导入“%1”将替换现在的版式（纸张、标签尺寸、字体、标志、标题、条码、模板和文字块）。"
+                                   "是否继续？")
                                    .arg(QFileInfo(path).fileName())))
         return false;
     const QString logos =
@@ -87,8 +93,9 @@ bool Import(QWidget* window)
     if (!Store(read.content->layout)) {
         // Put back what was there, so this run and the file agree.
         (void)Store(before);
-        Messages::Warning(Tr("无法把导入的版式保存到“%1”，现在的版式没有改变。")
-                              .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
+        Messages::Warning(
+            QCoreApplication::translate("LayoutFileCommands", "无法把导入的版式保存到“%1”，现在的版式没有改变。")
+                .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
         return false;
     }
     if (const QString notice = read.UnknownNotice(path); !notice.isEmpty())

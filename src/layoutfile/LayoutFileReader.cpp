@@ -22,8 +22,6 @@ namespace {
 
 using namespace LayoutFileKeys;
 
-QString Tr(const char* text) { return QCoreApplication::translate("LayoutFile", text); }
-
 // One value's reading: false with why set when it breaks its rule.
 using Setter = std::function<bool(QStringView value, QString& why)>;
 
@@ -31,7 +29,8 @@ bool SetText(QString& target, QStringView value, QString& why)
 {
     const std::optional<QString> text = LayoutFileText::Unescape(value);
     if (!text) {
-        why = Tr("“\\”后面的转义写法不对（可用 \\\\、\\n、\\r、\\t、\\s、\\xHH）");
+        why =
+            QCoreApplication::translate("LayoutFile", "“\\”后面的转义写法不对（可用 \\\\、\\n、\\r、\\t、\\s、\\xHH）");
         return false;
     }
     target = *text;
@@ -45,11 +44,12 @@ Setter LengthSetter(Number& target, double min, double max, bool positive)
     return [&target, min, max, positive](QStringView value, QString& why) {
         const std::optional<double> number = LayoutFileText::ReadNumber(value);
         if (!number) {
-            why = Tr("应为一个数（毫米，小数点写作“.”）");
+            why = QCoreApplication::translate("LayoutFile", "应为一个数（毫米，小数点写作“.”）");
             return false;
         }
         if (*number < min || *number > max || (positive && !(Number(*number) > 0))) {
-            why = positive ? Tr("应大于 0 且不超过 %1 毫米").arg(max) : Tr("应在 %1 到 %2 毫米之间").arg(min).arg(max);
+            why = positive ? QCoreApplication::translate("LayoutFile", "应大于 0 且不超过 %1 毫米").arg(max)
+                           : QCoreApplication::translate("LayoutFile", "应在 %1 到 %2 毫米之间").arg(min).arg(max);
             return false;
         }
         target = Number(*number);
@@ -63,7 +63,8 @@ Setter RectSetter(LabelRect& target)
         const std::optional<LabelRect> rect = LayoutFileText::ReadRect(value);
         if (!rect || std::abs(rect->x) > kMaxLength || std::abs(rect->y) > kMaxLength
             || std::abs(rect->width) > kMaxLength || std::abs(rect->height) > kMaxLength) {
-            why = Tr("应为四个数：左、上、宽、高（毫米，各在 ±%1 之内）").arg(kMaxLength);
+            why = QCoreApplication::translate("LayoutFile", "应为四个数：左、上、宽、高（毫米，各在 ±%1 之内）")
+                      .arg(kMaxLength);
             return false;
         }
         target = *rect;
@@ -83,7 +84,7 @@ Setter IntegerSetter(Integer& target, std::int64_t min, std::int64_t max)
         bool ok = false;
         const qlonglong number = value.toLongLong(&ok);
         if (!ok || number < min || number > max) {
-            why = Tr("应为 %1 到 %2 之间的整数").arg(min).arg(max);
+            why = QCoreApplication::translate("LayoutFile", "应为 %1 到 %2 之间的整数").arg(min).arg(max);
             return false;
         }
         target = Integer(number);
@@ -96,7 +97,7 @@ Setter ColorSetter(std::uint32_t& target)
     return [&target](QStringView value, QString& why) {
         static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
         if (!rgb.match(value).hasMatch()) {
-            why = Tr("应为 #rrggbb 形式的颜色");
+            why = QCoreApplication::translate("LayoutFile", "应为 #rrggbb 形式的颜色");
             return false;
         }
         const uint number = value.mid(1).toUInt(nullptr, 16);
@@ -118,7 +119,7 @@ Setter WordSetter(Enum& target, QString (*wordOf)(Enum), std::initializer_list<E
             }
             words << word;
         }
-        why = Tr("应为下列之一：%1").arg(words.join(QStringLiteral(", ")));
+        why = QCoreApplication::translate("LayoutFile", "应为下列之一：%1").arg(words.join(QStringLiteral(", ")));
         return false;
     };
 }
@@ -136,8 +137,9 @@ public:
 private:
     bool Fail(int line, const QString& why)
     {
-        m_result.error = line > 0 ? Tr("版式文件“%1”第 %2 行：%3").arg(m_source).arg(line).arg(why)
-                                  : Tr("版式文件“%1”：%2").arg(m_source, why);
+        m_result.error = line > 0
+            ? QCoreApplication::translate("LayoutFile", "版式文件“%1”第 %2 行：%3").arg(m_source).arg(line).arg(why)
+            : QCoreApplication::translate("LayoutFile", "版式文件“%1”：%2").arg(m_source, why);
         return false;
     }
     bool ReadFirstLine(const QString& line);
@@ -188,7 +190,9 @@ std::map<QString, Setter> CReader::Setters(const QString& section)
                                                if (!SetText(m_faceName, value, why))
                                                    return false;
                                                if (m_faceName.size() >= LOGFONTW::kFaceSize) {
-                                                   why = Tr("字体名称最多 %1 个字符").arg(LOGFONTW::kFaceSize - 1);
+                                                   why = QCoreApplication::translate("LayoutFile",
+                                                                                     "字体名称最多 %1 个字符")
+                                                             .arg(LOGFONTW::kFaceSize - 1);
                                                    return false;
                                                }
                                                m_hasFace = true;
@@ -273,7 +277,7 @@ std::map<QString, Setter> CReader::Setters(const QString& section)
                  const auto decoded = QByteArray::fromBase64Encoding(
                      value.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
                  if (!decoded || value.size() != value.toLatin1().size()) {
-                     why = Tr("标志图片的数据不是有效的 base64");
+                     why = QCoreApplication::translate("LayoutFile", "标志图片的数据不是有效的 base64");
                      return false;
                  }
                  m_content.logo = *decoded;
@@ -289,10 +293,16 @@ bool CReader::ReadFirstLine(const QString& line)
     static const QRegularExpression header(QStringLiteral("^Etikor layout (\\d{1,9})$"));
     const QRegularExpressionMatch match = header.match(line.trimmed());
     if (!match.hasMatch() || match.captured(1).toInt() < 1)
-        return Fail(1, Tr("这不是 Etikor 版式文件：第一行应为“%1 %2”").arg(kMagic).arg(kVersion));
+        return Fail(1,
+                    QCoreApplication::translate("LayoutFile", "这不是 Etikor 版式文件：第一行应为“%1 %2”")
+                        .arg(kMagic)
+                        .arg(kVersion));
     if (const int version = match.captured(1).toInt(); version > kVersion)
-        return Fail(
-            1, Tr("这是第 %1 版格式的版式文件，需要更新版本的 Etikor（本版本读第 %2 版）").arg(version).arg(kVersion));
+        return Fail(1,
+                    QCoreApplication::translate("LayoutFile",
+                                                "这是第 %1 版格式的版式文件，需要更新版本的 Etikor（本版本读第 %2 版）")
+                        .arg(version)
+                        .arg(kVersion));
     return true;
 }
 
@@ -305,7 +315,8 @@ bool CReader::Section(int number, const QString& name)
     m_section = name;
     if (name == kBlock) {
         if (int(m_content.layout.blocks.size()) == kMaxTextBlocks)
-            return Fail(number, Tr("一个版式最多有 %1 个文字块").arg(kMaxTextBlocks));
+            return Fail(number,
+                        QCoreApplication::translate("LayoutFile", "一个版式最多有 %1 个文字块").arg(kMaxTextBlocks));
         m_content.layout.blocks.emplace_back();
     }
     m_setters = Setters(name);
@@ -337,7 +348,9 @@ bool CReader::Value(int number, const QString& key, QStringView value)
 LayoutFileResult CReader::Read(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxFileBytes) {
-        Fail(0, Tr("文件超过 %1 MB，不是版式文件").arg(kMaxFileBytes / (1024 * 1024)));
+        Fail(0,
+             QCoreApplication::translate("LayoutFile", "文件超过 %1 MB，不是版式文件")
+                 .arg(kMaxFileBytes / (1024 * 1024)));
         return m_result;
     }
     QByteArrayView rest(bytes);
@@ -355,8 +368,10 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
         const QString line = decoder.decode(raw);
         if (decoder.hasError() || raw.contains('\0')) {
             Fail(number,
-                 number == 1 ? Tr("这不是 Etikor 版式文件：第一行应为“%1 %2”").arg(kMagic).arg(kVersion)
-                             : Tr("不是 UTF-8 文本"));
+                 number == 1 ? QCoreApplication::translate("LayoutFile", "这不是 Etikor 版式文件：第一行应为“%1 %2”")
+                                   .arg(kMagic)
+                                   .arg(kVersion)
+                             : QCoreApplication::translate("LayoutFile", "不是 UTF-8 文本"));
             return m_result;
         }
         if (number == 1) {
@@ -368,7 +383,7 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
         if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
             continue;
         if (m_ended) {
-            Fail(number, Tr("[end] 之后不应再有内容"));
+            Fail(number, QCoreApplication::translate("LayoutFile", "[end] 之后不应再有内容"));
             return m_result;
         }
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
@@ -379,7 +394,9 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0 || m_section.isEmpty()) {
             Fail(number,
-                 m_section.isEmpty() ? Tr("第一节之前应只有注释，各项写在 [layout] 等节里") : Tr("应为“键 = 值”"));
+                 m_section.isEmpty()
+                     ? QCoreApplication::translate("LayoutFile", "第一节之前应只有注释，各项写在 [layout] 等节里")
+                     : QCoreApplication::translate("LayoutFile", "应为“键 = 值”"));
             return m_result;
         }
         // Values are trimmed of spaces and tabs only: escaped blanks stay.
@@ -392,16 +409,16 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
             return m_result;
     }
     if (number == 0) {
-        Fail(0, Tr("文件是空的，不是版式文件"));
+        Fail(0, QCoreApplication::translate("LayoutFile", "文件是空的，不是版式文件"));
         return m_result;
     }
     if (!m_ended) {
-        Fail(0, Tr("文件不完整：缺少结尾的 [end] 行"));
+        Fail(0, QCoreApplication::translate("LayoutFile", "文件不完整：缺少结尾的 [end] 行"));
         return m_result;
     }
     if (!m_content.logo.isEmpty()) {
         if (QImage::fromData(m_content.logo).isNull()) {
-            Fail(m_logoLine, Tr("标志图片无法解码"));
+            Fail(m_logoLine, QCoreApplication::translate("LayoutFile", "标志图片无法解码"));
             return m_result;
         }
         if (m_content.logoName.isEmpty())
@@ -421,7 +438,7 @@ QString LayoutFileResult::UnknownNotice(const QString& source) const
 {
     if (unknown.isEmpty())
         return {};
-    return Tr("版式文件“%1”中有本版本不认识的项，已略过：%2")
+    return QCoreApplication::translate("LayoutFile", "版式文件“%1”中有本版本不认识的项，已略过：%2")
         .arg(QDir::toNativeSeparators(source), unknown.join(QStringLiteral("、")));
 }
 
@@ -435,16 +452,19 @@ LayoutFileResult ReadPath(const QString& path)
     QFile file;
     const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    const QString source = standardInput ? Tr("标准输入") : path;
+    const QString source = standardInput ? QCoreApplication::translate("LayoutFile", "标准输入") : path;
     LayoutFileResult result;
     if (!opened || (!standardInput && QFileInfo(path).isDir())) {
-        result.error = Tr("无法读取版式文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(source), opened ? Tr("这是一个文件夹") : file.errorString());
+        result.error =
+            QCoreApplication::translate("LayoutFile", "无法读取版式文件“%1”：%2")
+                .arg(QDir::toNativeSeparators(source),
+                     opened ? QCoreApplication::translate("LayoutFile", "这是一个文件夹") : file.errorString());
         return result;
     }
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = Tr("无法读取版式文件“%1”：%2").arg(QDir::toNativeSeparators(source), file.errorString());
+        result.error = QCoreApplication::translate("LayoutFile", "无法读取版式文件“%1”：%2")
+                           .arg(QDir::toNativeSeparators(source), file.errorString());
         return result;
     }
     return Read(bytes, source);
