@@ -38,6 +38,8 @@ bool Store(const SheetLayout& layout)
     bool saved = SaveLayoutSettings(layout.sheet);
     saved = SaveBarcodeSettings(layout.barcode) && saved;
     SaveRecordTemplates(layout.records);
+    // Removing the blocks' section drops writes not yet on disk: the templates go first.
+    saved = CSettingsAccessor::Store().Flush() && saved;
     SaveTextBlocks(layout.blocks);
     return CSettingsAccessor::Store().Flush() && saved;
 }
