@@ -1,4 +1,5 @@
 #include "app/EtikorApp.h"
+#include "cli/RunLayout.h"
 #include "cli/ScriptCommands.h"
 #include "core/FileName.h"
 #include "core/Translation.h"
@@ -107,7 +108,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Before the arguments are read, whose refusals are said in the user's language.
     Translation::Install();
-    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(Arguments(argc, argv).mid(1), CellsPerSheet());
+    // A layout file's grid is known once the file is read; the profile's is not read for it.
+    const QStringList arguments = Arguments(argc, argv).mid(1);
+    const CCommandLineInfo commandLine =
+        CCommandLineInfo::Parse(arguments, GivesLayoutFile(arguments) ? 0 : CellsPerSheet());
     // -p and -pt take nothing they cannot use: refused before anything is opened or printed.
     if (!commandLine.m_strUsageError.isEmpty())
         return ReportUsageError(commandLine.m_strUsageError);

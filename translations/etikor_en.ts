@@ -1299,6 +1299,22 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>${日期} 的格式（默认 yyyy-MM-dd）</source>
         <translation>the format of ${日期} (the date; by default yyyy-MM-dd)</translation>
     </message>
+    <message>
+        <source>--layout - 和标签文件 - 不能同时从标准输入读取。</source>
+        <translation>--layout - and the label file - cannot both be read from standard input.</translation>
+    </message>
+    <message>
+        <source>--layout 后面缺少版式文件名。</source>
+        <translation>--layout lacks the layout file&apos;s name.</translation>
+    </message>
+    <message>
+        <source>版式.etl</source>
+        <translation>layout.etl</translation>
+    </message>
+    <message>
+        <source>本次用这个版式文件（文件 &gt; 导出版式... 所写）代替保存的版式，不读也不改动保存的版式；为 - 时从标准输入读取。同时给出的 --sheet、--template 等在文件的版式上再作修改</source>
+        <translation>use this layout file (as File &gt; Export Layout... writes it) instead of the stored layout for this run, neither reading nor changing the stored one; - reads it from standard input. --sheet, --template and the like given with it change the file&apos;s layout for the run</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -1706,6 +1722,30 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>打开数据表</source>
         <translation>Open Table</translation>
     </message>
+    <message>
+        <source>导出版式(&amp;E)...</source>
+        <translation>&amp;Export Layout...</translation>
+    </message>
+    <message>
+        <source>把现在的版式连同标志图片保存为一个版式文件（.etl）</source>
+        <translation>Save the present layout, logo included, as a layout file (.etl)</translation>
+    </message>
+    <message>
+        <source>导出版式</source>
+        <translation>Export Layout</translation>
+    </message>
+    <message>
+        <source>导入版式(&amp;I)...</source>
+        <translation>&amp;Import Layout...</translation>
+    </message>
+    <message>
+        <source>用版式文件（.etl）替换现在的版式</source>
+        <translation>Replace the present layout with a layout file (.etl)</translation>
+    </message>
+    <message>
+        <source>导入版式</source>
+        <translation>Import Layout</translation>
+    </message>
 </context>
 <context>
     <name>EtikorApp</name>
@@ -1907,6 +1947,160 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>无法建立临时文件：%1</source>
         <translation>The temporary file cannot be created: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFile</name>
+    <message>
+        <source>“\”后面的转义写法不对（可用 \\、\n、\r、\t、\s、\xHH）</source>
+        <translation>an unknown escape after &quot;\&quot; (use \\, \n, \r, \t, \s, \xHH)</translation>
+    </message>
+    <message>
+        <source>应为一个数（毫米，小数点写作“.”）</source>
+        <translation>a number is expected (millimetres, with &quot;.&quot; as the decimal point)</translation>
+    </message>
+    <message>
+        <source>应大于 0 且不超过 %1 毫米</source>
+        <translation>must be above 0 and at most %1 mm</translation>
+    </message>
+    <message>
+        <source>应在 %1 到 %2 毫米之间</source>
+        <translation>must be between %1 and %2 mm</translation>
+    </message>
+    <message>
+        <source>应为四个数：左、上、宽、高（毫米，各在 ±%1 之内）</source>
+        <translation>four numbers are expected: left, top, width, height (millimetres, each within ±%1)</translation>
+    </message>
+    <message>
+        <source>应为 %1 到 %2 之间的整数</source>
+        <translation>a whole number from %1 to %2 is expected</translation>
+    </message>
+    <message>
+        <source>应为 #rrggbb 形式的颜色</source>
+        <translation>a colour as #rrggbb is expected</translation>
+    </message>
+    <message>
+        <source>应为下列之一：%1</source>
+        <translation>must be one of: %1</translation>
+    </message>
+    <message>
+        <source>版式文件“%1”第 %2 行：%3</source>
+        <translation>Layout file &quot;%1&quot;, line %2: %3</translation>
+    </message>
+    <message>
+        <source>版式文件“%1”：%2</source>
+        <translation>Layout file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>字体名称最多 %1 个字符</source>
+        <translation>a font name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>标志图片的数据不是有效的 base64</source>
+        <translation>the logo&apos;s data is not valid base64</translation>
+    </message>
+    <message>
+        <source>这不是 Etikor 版式文件：第一行应为“%1 %2”</source>
+        <translation>this is not an Etikor layout file: the first line should be &quot;%1 %2&quot;</translation>
+    </message>
+    <message>
+        <source>这是第 %1 版格式的版式文件，需要更新版本的 Etikor（本版本读第 %2 版）</source>
+        <translation>this layout file has format version %1 and needs a newer Etikor (this one reads version %2)</translation>
+    </message>
+    <message>
+        <source>一个版式最多有 %1 个文字块</source>
+        <translation>a layout has at most %1 text blocks</translation>
+    </message>
+    <message>
+        <source>文件超过 %1 MB，不是版式文件</source>
+        <translation>the file is over %1 MB, so it is no layout file</translation>
+    </message>
+    <message>
+        <source>不是 UTF-8 文本</source>
+        <translation>not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>[end] 之后不应再有内容</source>
+        <translation>nothing may follow [end]</translation>
+    </message>
+    <message>
+        <source>第一节之前应只有注释，各项写在 [layout] 等节里</source>
+        <translation>only comments may come before the first section; keys belong in sections such as [layout]</translation>
+    </message>
+    <message>
+        <source>应为“键 = 值”</source>
+        <translation>&quot;key = value&quot; is expected</translation>
+    </message>
+    <message>
+        <source>文件是空的，不是版式文件</source>
+        <translation>the file is empty, so it is no layout file</translation>
+    </message>
+    <message>
+        <source>文件不完整：缺少结尾的 [end] 行</source>
+        <translation>the file is cut short: its closing [end] line is missing</translation>
+    </message>
+    <message>
+        <source>标志图片无法解码</source>
+        <translation>the logo cannot be decoded as an image</translation>
+    </message>
+    <message>
+        <source>版式文件“%1”中有本版本不认识的项，已略过：%2</source>
+        <translation>Layout file &quot;%1&quot; has entries this version does not know; they were skipped: %2</translation>
+    </message>
+    <message>
+        <source>标准输入</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>无法读取版式文件“%1”：%2</source>
+        <translation>The layout file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>无法写入版式文件“%1”：%2</source>
+        <translation>The layout file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>标志图片“%1”无法读取，版式文件中不含标志：%2</source>
+        <translation>The logo &quot;%1&quot; cannot be read, so the layout file has no logo: %2</translation>
+    </message>
+    <message>
+        <source>无法保存标志图片“%1”：%2</source>
+        <translation>The logo &quot;%1&quot; cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>the folder cannot be created</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFileCommands</name>
+    <message>
+        <source>Etikor 版式 (*.etl)</source>
+        <translation>Etikor layouts (*.etl)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>导出版式</source>
+        <translation>Export Layout</translation>
+    </message>
+    <message>
+        <source>导入版式</source>
+        <translation>Import Layout</translation>
+    </message>
+    <message>
+        <source>导入“%1”将替换现在的版式（纸张、标签尺寸、字体、标志、标题、条码、模板和文字块）。是否继续？</source>
+        <translation>Importing &quot;%1&quot; replaces the present layout (paper, label sizes, font, logo, title, barcode, templates and text blocks). Go on?</translation>
+    </message>
+    <message>
+        <source>无法把导入的版式保存到“%1”，现在的版式没有改变。</source>
+        <translation>The imported layout could not be saved to &quot;%1&quot;; the present layout is unchanged.</translation>
     </message>
 </context>
 <context>

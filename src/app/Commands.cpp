@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/EtikorView.h"
+#include "app/LayoutFileCommands.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/SheetCommands.h"
@@ -113,6 +114,24 @@ const QList<CommandRow>& Rows()
          .text = QT_TRANSLATE_NOOP("Commands", "导入标签内容"),
          .handler = [](CMainFrame& f) { f.OnImportLabels(); },
          .flags = F::DocumentOnly | F::NeedsDocument},
+        {.id = ExportLayout,
+         .menu = MenuId::File,
+         .group = 2,
+         .text = QT_TRANSLATE_NOOP("Commands", "导出版式(&E)..."),
+         .prompt = QT_TRANSLATE_NOOP("Commands", "把现在的版式连同标志图片保存为一个版式文件（.etl）"),
+         .toolTip = QT_TRANSLATE_NOOP("Commands", "导出版式"),
+         .handler = [](CMainFrame& f) { LayoutFileCommands::Export(&f); }},
+        {.id = ImportLayout,
+         .menu = MenuId::File,
+         .group = 2,
+         .text = QT_TRANSLATE_NOOP("Commands", "导入版式(&I)..."),
+         .prompt = QT_TRANSLATE_NOOP("Commands", "用版式文件（.etl）替换现在的版式"),
+         .toolTip = QT_TRANSLATE_NOOP("Commands", "导入版式"),
+         .handler =
+             [](CMainFrame& f) {
+                 if (LayoutFileCommands::Import(&f))
+                     f.OnSettingsSaved();
+             }},
         {.id = FilePrint,
          .menu = MenuId::File,
          .group = 3,

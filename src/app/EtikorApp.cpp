@@ -6,6 +6,7 @@
 #include "app/MainStatusBar.h"
 #include "app/MessageBoxSink.h"
 #include "cli/ProgressLines.h"
+#include "cli/RunLayout.h"
 #include "core/MessageSink.h"
 #include "core/Translation.h"
 #include "dialogs/UserDialogs.h"
@@ -141,7 +142,15 @@ int CEtikorApp::PrintFromCommandLine()
     }
     // One layout for the job; --sheet changes it for this job alone, as it
     // does for the exports.
-    SheetLayout layout = SheetLayout::FromProfile();
+    if (const QString clash = StandardInputClash(m_commandLine.m_strLayout, {m_commandLine.m_strFileName});
+        !clash.isEmpty()) {
+        Messages::Warning(clash);
+        return kUsage;
+    }
+    std::optional<SheetLayout> runLayout = RunLayout(m_commandLine.m_strLayout);
+    if (!runLayout)
+        return kUsage;
+    SheetLayout layout = std::move(*runLayout);
     if (!m_commandLine.m_strSheet.isEmpty()) {
         if (const QString refusal = SheetChoice::ApplyNamed(m_commandLine.m_strSheet, layout.sheet);
             !refusal.isEmpty()) {
@@ -160,10 +169,10 @@ int CEtikorApp::PrintFromCommandLine()
         document = m_documents->OpenNewDocument();
         QString error;
         if (OpenRecordsDocument(*document, m_commandLine.m_strFileName, choice) != RecordsOpenStatus::Ok
-            || !CRecordLabels::Make(document->SharedRecords(), SheetLayout::FromProfile().records, &error)) {
+            || !CRecordLabels::Make(document->SharedRecords(), layout.records, &error)) {
             if (!error.isEmpty())
                 Messages::Warning(error);
-            return false;
+            return kFailed;
         }
     } else {
         document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);

@@ -2,6 +2,7 @@
 
 #include "cli/JsonWriter.h"
 #include "cli/ProgressLines.h"
+#include "cli/RunLayout.h"
 #include "cli/SheetFilePattern.h"
 #include "core/MessageSink.h"
 #include "labels/AnsiCodePage.h"
@@ -185,7 +186,10 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
     // Help and version read no profile.
     const bool readsLabels =
         row->command != CCommandLineInfo::ShowHelp && row->command != CCommandLineInfo::ShowVersion;
-    const CCommandLineInfo request = CCommandLineInfo::Parse(arguments.mid(1), readsLabels ? CellsPerSheet() : 0);
+    // With a layout file the profile's layout is not read: --start is
+    // checked against the file's sheet once the document is read.
+    const bool readsProfileGrid = readsLabels && !GivesLayoutFile(arguments);
+    const CCommandLineInfo request = CCommandLineInfo::Parse(arguments.mid(1), readsProfileGrid ? CellsPerSheet() : 0);
     if (request.m_nShellCommand == CCommandLineInfo::ShowHelp
         || request.m_nShellCommand == CCommandLineInfo::ShowVersion) {
         COutput output(out);
@@ -216,10 +220,17 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
             output.Buffer().append(line.toUtf8() + '\n');
         return WriteOut(output);
     }
+    if (const QString clash = StandardInputClash(request.m_strLayout, request.m_files); !clash.isEmpty()) {
+        Messages::Warning(clash);
+        return kExitUsage;
+    }
     // One layout for the whole command, however the profile changes
     // meanwhile; --sheet changes it for this command alone, and is looked
     // up before any label is read.
-    SheetLayout layout = SheetLayout::FromProfile();
+    std::optional<SheetLayout> runLayout = RunLayout(request.m_strLayout);
+    if (!runLayout)
+        return kExitUsage;
+    SheetLayout layout = std::move(*runLayout);
     if (!request.m_strSheet.isEmpty()) {
         if (const QString refusal = SheetChoice::ApplyNamed(request.m_strSheet, layout.sheet); !refusal.isEmpty()) {
             Messages::Warning(refusal);

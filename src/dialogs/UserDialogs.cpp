@@ -78,6 +78,27 @@ QString StandardOpenFile(QWidget* parent, const QString& caption, const QString&
     return dialog.selectedFiles().constFirst();
 }
 
+QString StandardSaveFile(QWidget* parent, const QString& caption, const QString& initialFile,
+                         const QStringList& filters)
+{
+    QFileDialog dialog(parent, caption, initialFile);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (!s_openSuffix.isEmpty())
+        dialog.setDefaultSuffix(s_openSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool StandardYesNo(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void StandardMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
@@ -114,6 +135,8 @@ std::optional<QString> StandardText(QWidget* parent, const QString& caption, con
 } // namespace
 
 OpenFileHook s_chooseOpenFile = StandardOpenFile;
+SaveFileHook s_chooseSaveFile = StandardSaveFile;
+QuestionHook s_askYesNo = StandardYesNo;
 MessageHook s_showMessage = StandardMessage;
 FontHook s_chooseFont = StandardFont;
 ColorHook s_chooseColor = StandardColor;
@@ -125,6 +148,8 @@ TextHook s_askText = StandardText;
 void UseStandardDialogs()
 {
     s_chooseOpenFile = StandardOpenFile;
+    s_chooseSaveFile = StandardSaveFile;
+    s_askYesNo = StandardYesNo;
     s_showMessage = StandardMessage;
     s_chooseFont = StandardFont;
     s_chooseColor = StandardColor;
@@ -141,6 +166,22 @@ QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& i
     const QString path = s_chooseOpenFile ? s_chooseOpenFile(parent, caption, initialFile, filters) : QString();
     s_openSuffix.clear();
     return WithDefaultSuffix(path, defaultSuffix);
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& initialFile, const QStringList& filters,
+                       const QString& defaultSuffix)
+{
+    s_openSuffix = defaultSuffix;
+    const QString path = s_chooseSaveFile ? s_chooseSaveFile(parent, caption, initialFile, filters) : QString();
+    s_openSuffix.clear();
+    if (path.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultSuffix;
+}
+
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text)
+{
+    return s_askYesNo && s_askYesNo(parent, caption, text);
 }
 
 QString WithDefaultSuffix(const QString& path, const QString& suffix)

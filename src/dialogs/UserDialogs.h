@@ -23,6 +23,12 @@ namespace UserDialogs {
 // "All files(*.*)".
 using OpenFileHook = std::function<QString(QWidget* parent, const QString& caption, const QString& initialFile,
                                            const QStringList& filters)>;
+// A file name to write, or an empty string when the user cancels; the
+// dialog has asked about replacing a file that exists.
+using SaveFileHook = std::function<QString(QWidget* parent, const QString& caption, const QString& initialFile,
+                                           const QStringList& filters)>;
+// A question answered yes or no; true for yes.
+using QuestionHook = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
 // A message box with an OK button.
 using MessageHook =
     std::function<void(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)>;
@@ -40,6 +46,8 @@ using TextHook = std::function<std::optional<QString>(QWidget* parent, const QSt
                                                       const QString& initial)>;
 
 extern OpenFileHook s_chooseOpenFile;
+extern SaveFileHook s_chooseSaveFile;
+extern QuestionHook s_askYesNo;
 extern MessageHook s_showMessage;
 extern FontHook s_chooseFont;
 extern ColorHook s_chooseColor;
@@ -59,6 +67,10 @@ static inline const QString kCaption = QStringLiteral("Etikor");
 [[nodiscard]] QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& initialFile,
                                      const QStringList& filters, const QString& defaultSuffix = {});
 [[nodiscard]] QString WithDefaultSuffix(const QString& path, const QString& suffix);
+// With a default suffix, a name typed without one gets it.
+[[nodiscard]] QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& initialFile,
+                                     const QStringList& filters, const QString& defaultSuffix = {});
+[[nodiscard]] bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text);
 // Under kCaption.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text);

@@ -41,10 +41,9 @@
 // The print commands, which run unattended, are strict as the commands for
 // scripts are: when -p or -pt is the command, anything it cannot use is a
 // usage error (m_strUsageError): an option other than --start N,
-// --copies K (m_plan) and --sheet NAME, a flag none of ours, an argument past the file (for
-// -pt, past the printer, the driver and the port, which follow the file
-// wherever -pt stands), no file, and for -pt no printer. The window's
-// start-up stays lenient, as a desktop launcher may pass what it likes.
+// --copies K (m_plan), --sheet NAME, --layout FILE and the records' options, a flag none of ours, an argument past the
+// file (for -pt, past the printer, the driver and the port, which follow the file wherever -pt stands), no file, and
+// for -pt no printer. The window's start-up stays lenient, as a desktop launcher may pass what it likes.
 class CCommandLineInfo
 {
 public:
@@ -113,6 +112,7 @@ public:
     std::optional<QuoteStyle> m_quotes; // --quotes
     int m_nDpi = 0;                     // --dpi
     QString m_strSheet;                 // --sheet: "maker part" or an alias, for this run only
+    QString m_strLayout;                // --layout: the layout file this run paints; "-" is standard input
     QString m_strSheetText;             // --list-sheets: what to look for; empty lists all
     RecordsRequest m_records;           // --records and its options; also -p, -pt
 

@@ -83,6 +83,14 @@ QString SetSheet(C& info, const Value& value, std::uint32_t)
     return {};
 }
 
+QString SetLayout(C& info, const Value& value, std::uint32_t)
+{
+    if (!value || value->isEmpty() || value->startsWith(QLatin1String("--")))
+        return QCoreApplication::translate("CommandLine", "--layout 后面缺少版式文件名。");
+    info.m_strLayout = *value;
+    return {};
+}
+
 QString SetRecords(C& info, const Value&, std::uint32_t)
 {
     info.m_records.records = true;
@@ -174,6 +182,9 @@ const QList<C::Command> kFollowLayout{C::ShowGrid, C::FilePrint, C::FilePrintTo,
 // Reading tables of records, and making labels of them.
 const QList<C::Command> kReadRecords{C::ListLabels,  C::ShowGrid,  C::ExportPdf,  C::ExportPng,
                                      C::ListColumns, C::FilePrint, C::FilePrintTo};
+// Everything that reads a layout: all but the help, the version and the sheet list.
+const QList<C::Command> kTakeLayout{C::ListLabels,  C::ShowGrid,  C::ExportPdf,  C::ExportPng,
+                                    C::ListColumns, C::FilePrint, C::FilePrintTo};
 const QList<C::Command> kMakeLabels{C::ListLabels, C::ExportPdf, C::ExportPng};
 
 } // namespace
@@ -309,6 +320,14 @@ const QList<CommandLineOption>& CommandLineOptions()
                                           "不改动保存的设置；名称见 --list-sheets"),
          .takenBy = kFollowLayout,
          .set = SetSheet},
+        {.spellings = {QStringLiteral("--layout")},
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "版式.etl"),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "本次用这个版式文件（文件 > 导出版式... 所写）代替保存的版式，"
+                                          "不读也不改动保存的版式；为 - 时从标准输入读取。"
+                                          "同时给出的 --sheet、--template 等在文件的版式上再作修改"),
+         .takenBy = kTakeLayout,
+         .set = SetLayout},
         {.spellings = {QStringLiteral("--records")},
          .description =
              QT_TRANSLATE_NOOP("CommandLine", "把文件当作数据表读取（每行一条记录，按模板印成标签），而不是标签文件"),
