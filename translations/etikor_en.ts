@@ -1852,6 +1852,10 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>有 %1 处按数字格式印的单元格不是数字，已按原样印出。</source>
         <translation>%1 cells printed with a number format are not numbers; they were printed as they are.</translation>
     </message>
+    <message>
+        <source>文字块 %1 的</source>
+        <translation>text block %1</translation>
+    </message>
 </context>
 <context>
     <name>RecordQuantity</name>
@@ -2170,6 +2174,13 @@ Similar label sheets:
     <message>
         <source>标签位置无效</source>
         <translation>invalid label position</translation>
+    </message>
+</context>
+<context>
+    <name>TextBlockPainter</name>
+    <message>
+        <source>%1 个标签的文字块在最小字号下仍放不下，超出部分已裁去；第一个是第 %2 个标签。</source>
+        <translation>On %1 labels a text block does not fit even at its smallest size; what does not fit is cut off. The first is label %2.</translation>
     </message>
 </context>
 <context>
