@@ -38,6 +38,7 @@ constexpr int ViewFitPage = 32782;
 constexpr int ViewCellOutlines = 32783;
 constexpr int ChooseSheet = 32784;
 constexpr int SaveAsSheet = 32785;
+constexpr int TextBlocks = 32786;
 constexpr int Customize = 126;
 constexpr int WindowsDialog = 131;
 

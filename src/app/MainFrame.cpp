@@ -20,6 +20,7 @@
 #include "dialogs/CustomizeDlg.h"
 #include "dialogs/HelpDlg.h"
 #include "dialogs/SettingDlg.h"
+#include "dialogs/TextBlocksDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "dialogs/WindowsDlg.h"
 #include "labels/EtikorDoc.h"
@@ -226,6 +227,13 @@ void CMainFrame::OnBarcodeSetup()
 {
     CBarcodeDlg dialog({}, this);
     connect(&dialog, &CBarcodeDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
+    dialog.exec();
+}
+
+void CMainFrame::OnTextBlocks()
+{
+    CTextBlocksDlg dialog(ActiveDocument(), {}, this);
+    connect(&dialog, &CTextBlocksDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
     dialog.exec();
 }
 

@@ -105,3 +105,34 @@ inline constexpr int kPreview = 1304;
 inline constexpr int kNote = 1305;
 
 } // namespace SheetPickerControl
+
+// The text blocks dialog. The rectangle's x, y, width and height follow each
+// other.
+namespace TextBlocksControl {
+
+inline constexpr int kList = 1400;
+inline constexpr int kAdd = 1401;
+inline constexpr int kRemove = 1402;
+inline constexpr int kUp = 1403;
+inline constexpr int kDown = 1404;
+inline constexpr int kX = 1405;
+inline constexpr int kY = 1406;
+inline constexpr int kWidth = 1407;
+inline constexpr int kHeight = 1408;
+inline constexpr int kText = 1409;
+inline constexpr int kFamily = 1410;
+inline constexpr int kSize = 1411;
+inline constexpr int kBold = 1412;
+inline constexpr int kItalic = 1413;
+inline constexpr int kChooseFont = 1414;
+inline constexpr int kColor = 1415;
+inline constexpr int kHAlign = 1416;
+inline constexpr int kVAlign = 1417;
+inline constexpr int kRotation = 1418;
+inline constexpr int kFit = 1419;
+inline constexpr int kShrink = 1420;
+inline constexpr int kMinSize = 1421;
+inline constexpr int kPreview = 1422;
+inline constexpr int kApply = 1423;
+
+} // namespace TextBlocksControl
