@@ -6,8 +6,8 @@
 #
 #   ETIKOR_FUZZ_SECONDS   seconds per target (default 60; fuzz_outlinefont,
 #                         a small builder, gets two fifths of it; fuzz_records
-#                         and fuzz_templates 20 s, fuzz_layoutfile 30 s, unless
-#                         it is set)
+#                         and fuzz_templates 20 s, fuzz_layoutfile 30 s,
+#                         fuzz_blocktext 20 s, unless it is set)
 #   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all eight)
 #   ETIKOR_FUZZ_PORTABLE  1: the core built with ETIKOR_PORTABLE_SIMD, in
 #                         build-fuzz-portable; by default only the targets
@@ -27,7 +27,7 @@ if [ "${ETIKOR_FUZZ_PORTABLE:-0}" = 1 ]; then
 else
   build="$root/build-fuzz"
   portable=OFF
-  default_targets="fuzz_csvfile fuzz_import fuzz_settings fuzz_sheets fuzz_outlinefont fuzz_records fuzz_templates fuzz_layoutfile"
+  default_targets="fuzz_csvfile fuzz_import fuzz_settings fuzz_sheets fuzz_outlinefont fuzz_records fuzz_templates fuzz_layoutfile fuzz_blocktext"
 fi
 read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-$default_targets}"
 
@@ -35,7 +35,7 @@ read -r -a targets <<< "${ETIKOR_FUZZ_TARGETS:-$default_targets}"
 # inside the target), a few dozen stored values, a small template file, a
 # few dozen glyphs.
 declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048 [fuzz_sheets]=8192
-  [fuzz_outlinefont]=4096 [fuzz_records]=4096 [fuzz_templates]=1024 [fuzz_layoutfile]=8192)
+  [fuzz_outlinefont]=4096 [fuzz_records]=4096 [fuzz_templates]=1024 [fuzz_layoutfile]=8192 [fuzz_blocktext]=1024)
 # libFuzzer looks for leaks after any input that ends with more allocations
 # than it freed. QSettings keeps recently parsed files in a cache of its own,
 # and the profile store parses a fresh copy of the file at each change, so
@@ -43,15 +43,15 @@ declare -A max_len=([fuzz_csvfile]=4096 [fuzz_import]=4096 [fuzz_settings]=2048 
 # (five times fewer runs). There LeakSanitizer looks once, at exit: a leak
 # still fails the run, with its stack in the log but no reproducer.
 declare -A extra=([fuzz_csvfile]="" [fuzz_import]="" [fuzz_settings]="-detect_leaks=0" [fuzz_sheets]=""
-  [fuzz_outlinefont]="" [fuzz_records]="" [fuzz_templates]="" [fuzz_layoutfile]="")
+  [fuzz_outlinefont]="" [fuzz_records]="" [fuzz_templates]="" [fuzz_layoutfile]="" [fuzz_blocktext]="")
 # The outline-font builder is small and each run loads a font: a short
 # share of the budget finds what it can, and keeps the CI's fuzzing time
 # about where it was.
 declare -A share=([fuzz_outlinefont]=40)
-# The records table and the templates are small readers: 20 s each is
+# The records table, the templates and the block words are small readers: 20 s each is
 # enough for a CI run, unless ETIKOR_FUZZ_SECONDS asks for more.
 # A layout file is one small reader with a logo decoder behind it: 30 s.
-declare -A budget=([fuzz_records]=20 [fuzz_templates]=20 [fuzz_layoutfile]=30)
+declare -A budget=([fuzz_records]=20 [fuzz_templates]=20 [fuzz_layoutfile]=30 [fuzz_blocktext]=20)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DETIKOR_BUILD_FUZZ=ON -DETIKOR_BUILD_TESTS=OFF -DETIKOR_BUILD_BENCH=OFF -DETIKOR_PORTABLE_SIMD="$portable"

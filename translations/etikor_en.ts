@@ -944,6 +944,145 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     </message>
 </context>
 <context>
+    <name>CTextBlocksDlg</name>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>毫米</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>标签字体</source>
+        <translation>label font</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>字体...</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>颜色...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <source>水平对齐</source>
+        <translation>Across</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>垂直对齐</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>换行</source>
+        <translation>Wrap</translation>
+    </message>
+    <message>
+        <source>单行</source>
+        <translation>One line</translation>
+    </message>
+    <message>
+        <source>缩小以适合</source>
+        <translation>Shrink to fit</translation>
+    </message>
+    <message>
+        <source>最小字号</source>
+        <translation>Smallest</translation>
+    </message>
+    <message>
+        <source>文字中 ${1} 或 ${文本} 是标签的全部内容，${行2} 是它的第二行，$$ 是一个 $；表格文件的标签用列名，如 ${品名}。宽=0 时不显示。</source>
+        <translation>In the text, ${1} or ${文本} is the whole label, ${行2} its second line, $$ one $; labels from a table use column names, such as ${品名}. Width 0 hides the block.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>（无文字）</source>
+        <translation>(no text)</translation>
+    </message>
+    <message>
+        <source>文字块</source>
+        <translation>Text blocks</translation>
+    </message>
+</context>
+<context>
     <name>CWindowsDlg</name>
     <message>
         <source>窗口</source>
@@ -1746,6 +1885,18 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>导入版式</source>
         <translation>Import Layout</translation>
     </message>
+    <message>
+        <source>文字块(&amp;K)...</source>
+        <translation>Text bloc&amp;ks...</translation>
+    </message>
+    <message>
+        <source>标签上另加的文字：各自的位置、字体、颜色、对齐、旋转和缩放</source>
+        <translation>More text on each label: each with its own place, font, colour, alignment, rotation and fit</translation>
+    </message>
+    <message>
+        <source>文字块</source>
+        <translation>Text blocks</translation>
+    </message>
 </context>
 <context>
     <name>EtikorApp</name>
@@ -2225,6 +2376,10 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>有 %1 处按数字格式印的单元格不是数字，已按原样印出。</source>
         <translation>%1 cells printed with a number format are not numbers; they were printed as they are.</translation>
     </message>
+    <message>
+        <source>文字块 %1 的</source>
+        <translation>text block %1</translation>
+    </message>
 </context>
 <context>
     <name>RecordQuantity</name>
@@ -2543,6 +2698,13 @@ Similar label sheets:
     <message>
         <source>标签位置无效</source>
         <translation>invalid label position</translation>
+    </message>
+</context>
+<context>
+    <name>TextBlockPainter</name>
+    <message>
+        <source>%1 个标签的文字块在最小字号下仍放不下，超出部分已裁去；第一个是第 %2 个标签。</source>
+        <translation>On %1 labels a text block does not fit even at its smallest size; what does not fit is cut off. The first is label %2.</translation>
     </message>
 </context>
 <context>

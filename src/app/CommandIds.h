@@ -39,6 +39,7 @@ constexpr int ViewCellOutlines = 32783;
 constexpr int ChooseSheet = 32784;
 constexpr int SaveAsSheet = 32785;
 constexpr int OpenRecords = 32786;
+constexpr int TextBlocks = 32787;
 constexpr int ExportLayout = 32788;
 constexpr int ImportLayout = 32789;
 constexpr int Customize = 126;

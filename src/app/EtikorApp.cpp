@@ -169,7 +169,7 @@ int CEtikorApp::PrintFromCommandLine()
         document = m_documents->OpenNewDocument();
         QString error;
         if (OpenRecordsDocument(*document, m_commandLine.m_strFileName, choice) != RecordsOpenStatus::Ok
-            || !CRecordLabels::Make(document->SharedRecords(), layout.records, &error)) {
+            || !CRecordLabels::Make(document->SharedRecords(), layout.records, layout.blocks, &error)) {
             if (!error.isEmpty())
                 Messages::Warning(error);
             return kFailed;

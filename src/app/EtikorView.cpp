@@ -306,7 +306,7 @@ void CEtikorView::paintEvent(QPaintEvent*)
     if (const QString hint = HintText(); !hint.isEmpty())
         PaintHint(painter, hint);
     // Told when what is in view changes, not at every repaint.
-    const QString notice = sheets.BarcodeFailures().Message();
+    const QString notice = sheets.FailureMessage();
     if (notice != m_barcodeNotice) {
         if (!m_barcodeNotice.isEmpty())
             Messages::Withdraw(m_barcodeNotice);

@@ -21,6 +21,7 @@
 #include "dialogs/HelpDlg.h"
 #include "dialogs/RecordsOpenDlg.h"
 #include "dialogs/SettingDlg.h"
+#include "dialogs/TextBlocksDlg.h"
 #include "dialogs/UserDialogs.h"
 #include "dialogs/WindowsDlg.h"
 #include "labels/EtikorDoc.h"
@@ -251,6 +252,13 @@ void CMainFrame::OnBarcodeSetup()
 {
     CBarcodeDlg dialog({}, this);
     connect(&dialog, &CBarcodeDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
+    dialog.exec();
+}
+
+void CMainFrame::OnTextBlocks()
+{
+    CTextBlocksDlg dialog(ActiveDocument(), {}, this);
+    connect(&dialog, &CTextBlocksDlg::SettingsSaved, this, &CMainFrame::OnSettingsSaved);
     dialog.exec();
 }
 

@@ -83,6 +83,7 @@ public:
     void OnImportLabels();
     void OnPaperLabelSettings();
     void OnBarcodeSetup();
+    void OnTextBlocks();
     [[nodiscard]] CSheetCommands& SheetCommands() const { return *m_sheets; }
     // Switches the stored quote style between the label rule and the spreadsheets' one.
     void OnStandardQuotes();

@@ -260,7 +260,7 @@ std::optional<int> RunScriptCommand(const QStringList& arguments, std::FILE* out
         ApplyRecordsRequest(request.m_records, layout.records);
         // A refused template ends the command before anything is written.
         QString error;
-        records = CRecordLabels::Make(doc.SharedRecords(), layout.records, &error);
+        records = CRecordLabels::Make(doc.SharedRecords(), layout.records, layout.blocks, &error);
         if (!records) {
             Messages::Warning(error);
             return kExitUsage;

@@ -121,3 +121,34 @@ inline constexpr int kBarcodeTemplate = 1408;
 inline constexpr int kTemplateCheck = 1409;
 
 } // namespace RecordsOpenControl
+
+// The text blocks dialog. The rectangle's x, y, width and height follow each
+// other.
+namespace TextBlocksControl {
+
+inline constexpr int kList = 1500;
+inline constexpr int kAdd = 1501;
+inline constexpr int kRemove = 1502;
+inline constexpr int kUp = 1503;
+inline constexpr int kDown = 1504;
+inline constexpr int kX = 1505;
+inline constexpr int kY = 1506;
+inline constexpr int kWidth = 1507;
+inline constexpr int kHeight = 1508;
+inline constexpr int kText = 1509;
+inline constexpr int kFamily = 1510;
+inline constexpr int kSize = 1511;
+inline constexpr int kBold = 1512;
+inline constexpr int kItalic = 1513;
+inline constexpr int kChooseFont = 1514;
+inline constexpr int kColor = 1515;
+inline constexpr int kHAlign = 1516;
+inline constexpr int kVAlign = 1517;
+inline constexpr int kRotation = 1518;
+inline constexpr int kFit = 1519;
+inline constexpr int kShrink = 1520;
+inline constexpr int kMinSize = 1521;
+inline constexpr int kPreview = 1522;
+inline constexpr int kApply = 1523;
+
+} // namespace TextBlocksControl

@@ -55,8 +55,8 @@ bool PrintSheets(QPrinter& printer, const CEtikorDoc& document, const SheetLayou
     const CSheetPainter sheets(document, layout, plan);
     if (!RunPrintJob(printer, pages, SheetPages(sheets), CalibrationFor(printer), progress))
         return false;
-    // Once the job is out: which labels went without a barcode.
-    if (const QString message = sheets.BarcodeFailures().Message(); !message.isEmpty())
+    // Once the job is out: which labels went without a barcode or had text blocks cut.
+    if (const QString message = sheets.FailureMessage(); !message.isEmpty())
         Messages::Notice(message);
     return true;
 }

@@ -5,6 +5,13 @@
 std::shared_ptr<const CRecordLabels> CRecordLabels::Make(std::shared_ptr<const CLabelRecords> records,
                                                          const RecordTemplates& templates, QString* error)
 {
+    return Make(std::move(records), templates, {}, error);
+}
+
+std::shared_ptr<const CRecordLabels> CRecordLabels::Make(std::shared_ptr<const CLabelRecords> records,
+                                                         const RecordTemplates& templates,
+                                                         const std::vector<TextBlock>& blocks, QString* error)
+{
     // The one kind of records there is.
     auto set = std::dynamic_pointer_cast<const CRecordSet>(std::move(records));
     if (!set)
@@ -39,6 +46,13 @@ std::shared_ptr<const CRecordLabels> CRecordLabels::Make(std::shared_ptr<const C
     if (!templates.barcode.isEmpty()
         && !compile(templates.barcode, QCoreApplication::translate("RecordLabels", "条码"), labels->m_barcode))
         return nullptr;
+    labels->m_blocks.resize(blocks.size());
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        if (blocks[k].rect.width > 0
+            && !compile(blocks[k].text, QCoreApplication::translate("RecordLabels", "文字块 %1 的").arg(k + 1),
+                        labels->m_blocks[k]))
+            return nullptr;
+    }
     return labels;
 }
 
@@ -61,6 +75,13 @@ std::optional<QString> CRecordLabels::Barcode(std::int64_t label) const
     if (!m_barcode)
         return std::nullopt;
     return m_barcode->Expand(m_records->Table(), RecordOf(label), m_context, &m_notNumbers);
+}
+
+std::optional<QString> CRecordLabels::Block(std::size_t block, std::int64_t label) const
+{
+    if (block >= m_blocks.size() || !m_blocks[block])
+        return std::nullopt;
+    return m_blocks[block]->Expand(m_records->Table(), RecordOf(label), m_context, &m_notNumbers);
 }
 
 QString CRecordLabels::NotNumbersMessage() const

@@ -35,10 +35,11 @@ bool ReadPaperSize(const LayoutSettings& layout, float& width, float& height, co
     return false;
 }
 
-// Said once the whole export is written: which labels went without a barcode.
+// Said once the whole export is written: which labels went without a
+// barcode, and which had text blocks cut.
 void TellBarcodeFailures(const CSheetPainter& sheets)
 {
-    if (const QString message = sheets.BarcodeFailures().Message(); !message.isEmpty())
+    if (const QString message = sheets.FailureMessage(); !message.isEmpty())
         Messages::Notice(message);
 }
 

@@ -49,7 +49,54 @@ CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, c
 {
     // A refused template paints its labels empty; the commands refuse it before painting.
     if (doc.Records())
-        m_records = CRecordLabels::Make(doc.SharedRecords(), layout.records);
+        m_records = CRecordLabels::Make(doc.SharedRecords(), layout.records, layout.blocks);
+    else
+        for (const TextBlock& block : layout.blocks)
+            m_blockTexts.emplace_back(block.text);
+}
+
+QString CSheetPainter::FailureMessage() const
+{
+    QStringList messages;
+    for (const QString& message : {m_barcodeTally.Message(), m_blockTally.Message()}) {
+        if (!message.isEmpty())
+            messages.append(message);
+    }
+    return messages.join(u'\n');
+}
+
+QString CSheetPainter::BlockWords(std::size_t block, std::int64_t index,
+                                  const std::function<const QString&()>& text) const
+{
+    if (m_records)
+        return m_records->Block(block, index).value_or(QString());
+    if (m_doc.Records() || block >= m_blockTexts.size())
+        return {}; // a refused template paints its labels empty
+    const CBlockText& words = m_blockTexts[block];
+    return words.Fixed() ? words.Expand({}) : words.Expand(text());
+}
+
+void CSheetPainter::DrawBlocks(QPainter& painter, std::int64_t index, int x, int y, const SheetScale& scale,
+                               const LabelArea& area, const std::function<const QString&()>& text) const
+{
+    const QStringList families = painter.font().families();
+    for (std::size_t k = 0; k < m_layout.blocks.size(); ++k) {
+        const TextBlock& block = m_layout.blocks[k];
+        const std::optional<QRect> target = LabelTextRect(x, y, block.rect, scale);
+        // As barcodes: a label on the device but outside the clip still counts.
+        if (!target || !target->intersects(area.onDevice))
+            continue;
+        const QString words = BlockWords(k, index, text);
+        if (words.isEmpty())
+            continue;
+        bool fits = true;
+        if (target->intersects(area.visible))
+            fits = DrawTextBlock(painter, *target, block, families, area.dpiY, words);
+        else
+            fits = TextBlockFits(painter, *target, block, families, area.dpiY, words);
+        if (!fits)
+            m_blockTally.Count(index);
+    }
 }
 
 QString CSheetPainter::LabelText(std::int64_t index) const
@@ -169,6 +216,7 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
             area.visible &= painter.clipBoundingRect().toAlignedRect();
     }
     area.screen = screen;
+    area.dpiY = dpiY;
 
     painter.save();
     painter.setFont(font);
@@ -276,6 +324,9 @@ void CSheetPainter::DrawLabel(QPainter& painter, std::int64_t index, int x, int 
         if (!labelText().isEmpty())
             DrawLabelText(painter, *target, text);
     }
+    // The blocks over the label text, under the barcode, which must scan.
+    if (!m_layout.blocks.empty())
+        DrawBlocks(painter, index, x, y, scale, area, labelText);
     if (m_layout.barcode.Shown()) {
         if (const std::optional<QRect> target = LabelImageRect(x, y, m_layout.barcode.m_rect, scale);
             target && target->intersects(area.onDevice))

@@ -3,12 +3,15 @@
 #include "barcode/BarcodeSymbol.h"
 #include "labels/SheetPlan.h"
 #include "render/BarcodePainter.h"
+#include "render/BlockText.h"
+#include "render/TextBlockPainter.h"
 #include "settings/SheetLayout.h"
 
 #include <QImage>
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +60,10 @@ public:
     // without a barcode: data the kind cannot carry, or a symbol that does
     // not fit its rectangle. Message() is what the user is told after it.
     [[nodiscard]] const CBarcodeTally& BarcodeFailures() const { return m_barcodeTally; }
+    // The labels painted so far whose text blocks were cut even at their smallest size.
+    [[nodiscard]] const CTextBlockTally& TextBlockFailures() const { return m_blockTally; }
+    // What the user is told after a paint or a job about both ("" when nothing failed).
+    [[nodiscard]] QString FailureMessage() const;
 
     // A records document's labels under this layout's templates; nullptr
     // for label files, and for a template that was refused.
@@ -68,6 +75,7 @@ private:
         QRect visible;  // where drawing shows
         QRect onDevice; // the device, clip or not
         bool screen = false;
+        double dpiY = 96; // the text blocks' points are of this resolution
     };
 
     // position: the vertical scroll position on screen, the sheet's index otherwise.
@@ -80,11 +88,18 @@ private:
     // A label's text (from the label list, or made from its record) and its barcode's data.
     [[nodiscard]] QString LabelText(std::int64_t index) const;
     [[nodiscard]] QString BarcodeDataOf(std::int64_t index, const QString& text) const;
+    // The words of block number block (from 0) on a label, given its text.
+    [[nodiscard]] QString BlockWords(std::size_t block, std::int64_t index,
+                                     const std::function<const QString&()>& text) const;
+    void DrawBlocks(QPainter& painter, std::int64_t index, int x, int y, const SheetScale& scale, const LabelArea& area,
+                    const std::function<const QString&()>& text) const;
 
     const CEtikorDoc& m_doc;
     SheetLayout m_layout;
     SheetPlan m_plan;
     mutable CBarcodeTally m_barcodeTally;
+    mutable CTextBlockTally m_blockTally;
+    std::vector<CBlockText> m_blockTexts; // a label file's block words, compiled once
     std::unique_ptr<CBarcodePrefetch> m_prefetch;
     std::shared_ptr<const CRecordLabels> m_records;
 };
