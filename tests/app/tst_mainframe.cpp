@@ -302,6 +302,7 @@ void TestMainFrame::menusWithDocument()
         "  32784 选择标签纸(&L)...",
         "  32785 保存为标签纸(&V)...",
         "  32777 条码设置",
+        "  32787 文字块(&K)...",
         "  32775 按电子表格规则读取引号",
     } + kViewMenu + QStringList {
         "  -",
