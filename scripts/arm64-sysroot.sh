@@ -15,7 +15,10 @@
 set -euo pipefail
 
 sysroot="${1:-${ETIKOR_ARM64_SYSROOT:-/opt/etikor/sysroot-arm64}}"
-packages=(qt6-base-dev libzint-dev libcups2-dev libsimde-dev libzxing-dev libc6-dev libstdc++-12-dev)
+# The font: the emulated program reads the root's fontconfig, which only
+# looks in the root.
+packages=(qt6-base-dev libzint-dev libcups2-dev libsimde-dev libzxing-dev libc6-dev libstdc++-12-dev
+  fonts-wqy-microhei)
 stamp="$sysroot/.etikor-sysroot"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then
   exit 0

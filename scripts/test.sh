@@ -37,14 +37,17 @@ ctest --test-dir "$root/build-portable" --output-on-failure -j 2 -R '^tst_(csvfi
 if [ "${ETIKOR_TEST_ARM64:-0}" = 1 ]; then
   echo "== arm64: the core's tests, cross-built, under qemu-user (emulated)"
   arm64_start=$SECONDS
-  # The reader, decoding, documents, grid, plan, settings, barcodes and the
-  # commands for scripts; the windows, painting and printing stay on amd64.
+  # The reader, decoding, documents, grid, plan, settings and barcodes; and
+  # the commands for scripts (same_outputs: the arm64 program's outputs
+  # against this machine's). Windows, painting and printing stay on amd64.
   arm64_tests=(tst_csvfile tst_etikordoc tst_quotestyle tst_pagegrid tst_sheetplan
     tst_profilestore tst_layoutsettings tst_numbertext tst_printercalibration tst_barcodesettings
-    tst_textblocks tst_qrmask tst_barcodesymbol tst_barcodecache tst_scriptcommands)
+    tst_textblocks tst_qrmask tst_barcodesymbol tst_barcodecache)
   cmake -S "$root" -B "$root/build-arm64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" -DETIKOR_BUILD_BENCH=OFF
-  cmake --build "$root/build-arm64" --target "${arm64_tests[@]}"
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64.cmake" -DETIKOR_BUILD_BENCH=OFF \
+    -DETIKOR_REFERENCE_PROGRAM="$root/build/src/etikor"
+  cmake --build "$root/build-arm64" --target "${arm64_tests[@]}" etikor
+  arm64_tests+=(same_outputs)
   # The reader must be on NEON here, not SIMDe's plain C: its byte compares
   # are NEON's cmeq on 16 bytes.
   aarch64-linux-gnu-objdump -d "$root/build-arm64/tests/labels/tst_csvfile" | grep -qE 'cmeq\s+v[0-9]+\.16b' \

@@ -7,6 +7,8 @@ set -euo pipefail
 completion="$1"
 binary="$2"
 fail() { echo "completion: $*" >&2; exit 1; }
+# Sorted byte by byte, capitals first.
+export LC_ALL=C
 command -v lpstat >/dev/null || { echo "completion: lpstat is missing, not checked" >&2; exit 77; }
 [ -n "${CUPS_SERVER:-}" ] || fail "CUPS_SERVER is not set: the machine's own printers would be asked"
 
@@ -44,9 +46,9 @@ queues="$(lpstat -e | sort | tr '\n' ' ' | sed 's/ $//')"
 expect "--pdf"                            --pd
 expect "--quantity-column --quotes"       --q
 expect "-Register"                        -R
-expect "a.etk b.csv c.etl D.ETK more"     "$dir/"
-expect "a.etk b.csv c.etl D.ETK more"     -p "$dir/"
-expect "a.etk b.csv c.etl D.ETK more"     --pdf x.pdf "$dir/"
+expect "D.ETK a.etk b.csv c.etl more"     "$dir/"
+expect "D.ETK a.etk b.csv c.etl more"     -p "$dir/"
+expect "D.ETK a.etk b.csv c.etl more"     --pdf x.pdf "$dir/"
 expect "more out.pdf"                     --pdf "$dir/"
 expect "$queues"                          -pt "$dir/a.etk" ""
 expect "etikor-paused"                    -pt "$dir/a.etk" etikor-pa

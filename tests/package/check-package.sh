@@ -63,10 +63,10 @@ if grep -v '/$' "$work/contents" | grep -v '^/usr/' >/dev/null; then
   fail "files outside /usr: $(grep -v '^/usr/' "$work/contents" | tr '\n' ' ')"
 fi
 
-# lintian: warnings are listed in the README; an error fails.
+# lintian: an error or a warning fails (the README lists what it says).
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -E '^E: ' "$work/lintian.log" >&2; then
-  fail "lintian reports errors"
+if grep -E '^[EW]: ' "$work/lintian.log" >&2; then
+  fail "lintian reports errors or warnings"
 fi
 
 # The version everywhere the package shows it.
