@@ -32,5 +32,9 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 set(Qt6LinguistTools_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt6LinguistTools CACHE PATH "")
 
 # ctest runs the test programs through qemu, with the root for their
-# libraries, Qt's plugins and the dynamic loader.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${ETIKOR_ARM64_SYSROOT}")
+# libraries and the dynamic loader. Qt is told where its plugins are on the
+# host: qemu 7.2 does not look in the root for faccessat, with which Qt
+# checks its own plugin folder.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  env "QT_PLUGIN_PATH=${ETIKOR_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins"
+  qemu-aarch64 -L "${ETIKOR_ARM64_SYSROOT}")
