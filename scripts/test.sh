@@ -50,7 +50,8 @@ if [ "${ETIKOR_TEST_ARM64:-0}" = 1 ]; then
   arm64_tests+=(same_outputs)
   # The reader must be on NEON here, not SIMDe's plain C: its byte compares
   # are NEON's cmeq on 16 bytes.
-  aarch64-linux-gnu-objdump -d "$root/build-arm64/tests/labels/tst_csvfile" | grep -qE 'cmeq\s+v[0-9]+\.16b' \
+  # (grep reads it all: -q would leave objdump to die of a broken pipe.)
+  aarch64-linux-gnu-objdump -d "$root/build-arm64/tests/labels/tst_csvfile" | grep -E 'cmeq\s+v[0-9]+\.16b' >/dev/null \
     || { echo "arm64: the label reader was not built for NEON" >&2; exit 1; }
   arm64_pattern="$(IFS='|'; echo "${arm64_tests[*]}")"
   ctest --test-dir "$root/build-arm64" --output-on-failure -j 2 -R "^(${arm64_pattern})\$"
