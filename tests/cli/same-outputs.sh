@@ -13,7 +13,7 @@ reference="$2"
 shift 3
 program=("$@")
 fail() { echo "same-outputs: $*" >&2; exit 1; }
-[ -x "$reference" ] || { echo "same-outputs: no reference program $reference, not checked" >&2; exit 77; }
+[ -x "$reference" ] || fail "no reference program $reference: build this machine's first"
 command -v pdftotext >/dev/null || { echo "same-outputs: pdftotext is missing, not checked" >&2; exit 77; }
 
 work="$(mktemp -d)"
