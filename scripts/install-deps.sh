@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what Etikor needs to build, run and test on Debian 12. Idempotent:
 # packages already present are left alone, and apt is not touched at all
-# when nothing is missing.
+# when nothing is missing. With ETIKOR_TEST_ARM64=1 it also brings the arm64
+# cross compiler, qemu-user and an arm64 root of the libraries
+# (scripts/arm64-sysroot.sh), for the arm64 run of scripts/test.sh.
 set -euo pipefail
 
 packages=(
@@ -18,7 +20,11 @@ packages=(
   glabels-data
   xvfb xauth xdotool x11-apps
   locales
+  lintian desktop-file-utils appstream
 )
+if [ "${ETIKOR_TEST_ARM64:-0}" = 1 ]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,16 +33,24 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
+fi
+
+arm64_root() {
+  if [ "${ETIKOR_TEST_ARM64:-0}" = 1 ]; then
+    "${sudo_cmd[@]}" bash "$(dirname "${BASH_SOURCE[0]}")/arm64-sysroot.sh"
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  arm64_root
+  exit 0
 fi
 
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+arm64_root

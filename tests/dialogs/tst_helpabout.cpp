@@ -171,7 +171,7 @@ void TestHelpAbout::aboutBox()
     QVERIFY(icon && !icon->pixmap().isNull());
     const QLabel* name = dialog.findChild<QLabel*>(QStringLiteral("name"));
     QVERIFY(name && name->text().contains(QStringLiteral("Etikor"))
-            && name->text().contains(QStringLiteral("1.0.0.1")));
+            && name->text().contains(QStringLiteral(ETIKOR_VERSION)));
     QPushButton* ok = dialog.findChild<QPushButton*>(ControlId::Name(ControlId::kOk));
     QVERIFY(ok && ok->text() == QStringLiteral("确定") && ok->isDefault());
 

@@ -26,7 +26,7 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 binary="$work/prefix/bin/etikor"
 [ -x "$binary" ] || fail "the installed binary is missing"
-[ -f "$work/prefix/share/applications/etikor.desktop" ] || fail "the desktop entry was not installed"
+[ -f "$work/prefix/share/applications/org.etikor.Etikor.desktop" ] || fail "the desktop entry was not installed"
 
 # A fresh profile, never the user's.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
