@@ -18,7 +18,7 @@ QString Reference(const QString& words, const QString& label, bool& usesLabel)
 {
     usesLabel = false;
     static const QRegularExpression token(QStringLiteral(R"(\$\$|\$\{([^}]*)\})"));
-    static const QRegularExpression lineField(QStringLiteral(R"(^行(\d{1,9})$)"));
+    static const QRegularExpression lineField(QStringLiteral(R"(\A行(\d{1,9})\z)"));
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = label.split(lineEnd);
     QString out;

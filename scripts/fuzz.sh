@@ -8,7 +8,7 @@
 #                         a small builder, gets two fifths of it; fuzz_records
 #                         and fuzz_templates 20 s, fuzz_layoutfile 30 s,
 #                         fuzz_blocktext 20 s, unless it is set)
-#   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all eight)
+#   ETIKOR_FUZZ_TARGETS   which targets, space-separated (default all nine)
 #   ETIKOR_FUZZ_PORTABLE  1: the core built with ETIKOR_PORTABLE_SIMD, in
 #                         build-fuzz-portable; by default only the targets
 #                         that read label files

@@ -364,7 +364,10 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Only the file's first byte-order mark is skipped (above); one starting a
+        // line is a character of it.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString line = decoder.decode(raw);
         if (decoder.hasError() || raw.contains('\0')) {
             Fail(number,

@@ -176,6 +176,9 @@ void TestLayoutFile::refused_data()
     QTest::newRow("empty") << QByteArray() << 0 << QStringLiteral("空");
     QTest::newRow("binary") << PngBytes(Qt::blue) << 1 << QStringLiteral("不是 Etikor 版式文件");
     QTest::newRow("label file") << QByteArray("苹果,6.80\n梨,3.50\n") << 1 << QStringLiteral("不是 Etikor 版式文件");
+    QTest::newRow("second byte-order mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                          "Etikor layout 1\n[end]\n")
+                                            << 1 << QStringLiteral("不是 Etikor 版式文件");
     QTest::newRow("later version") << QByteArray("Etikor layout 2\n[end]\n") << 1
                                    << QStringLiteral("需要更新版本的 Etikor");
     QTest::newRow("cut short") << full.left(full.lastIndexOf("[block]")) << 0 << QStringLiteral("[end]");
