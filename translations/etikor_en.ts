@@ -381,6 +381,10 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>数据表(*.csv *.tsv *.txt)</source>
         <translation>Tables(*.csv *.tsv *.txt)</translation>
     </message>
+    <message>
+        <source>数据表的标签来自它的行，不能导入标签内容。请用“文件 &gt; 打开”把标签文件作为新文档打开。</source>
+        <translation>A table's labels come from its rows: labels cannot be imported into it. Open the label file as a new document with “File &gt; Open”.</translation>
+    </message>
 </context>
 <context>
     <name>CMainStatusBar</name>

@@ -6,6 +6,7 @@
 #include "render/SheetGeometry.h"
 #include "render/SheetPainter.h"
 #include "settings/SheetLayout.h"
+#include "settings/TextBlocks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,6 +275,11 @@ QString CEtikorView::HintText()
     const LabelRect rect = ReadLabelRect(LayoutKeys::kContextRect);
     if (rect.width > 0 && rect.height > 0)
         return {};
+    // Text blocks carry the words instead: nothing is missing then.
+    for (const TextBlock& block : LoadTextBlocks()) {
+        if (block.rect.width > 0 && block.rect.height > 0)
+            return {};
+    }
     return tr("标签内容位置的宽或高为 0，标签内容不会显示。请在“设置 > 纸张与标签设置”的“标签内容位置”中设置。");
 }
 

@@ -224,6 +224,11 @@ void CMainFrame::OnRecentFile(int index)
 
 void CMainFrame::OnImportLabels()
 {
+    // A table's labels are its rows: labels imported into it would never show.
+    if (const CEtikorDoc* document = ActiveDocument(); document && document->Records()) {
+        Messages::Warning(tr("数据表的标签来自它的行，不能导入标签内容。请用“文件 > 打开”把标签文件作为新文档打开。"));
+        return;
+    }
     const QString path = UserDialogs::ChooseOpenFile(
         this, tr("打开"), {}, {tr("Etikor files(*.etk)"), tr("All files(*.*)")}, kLabelFileSuffix);
     if (path.isEmpty())

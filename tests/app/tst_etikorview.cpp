@@ -5,6 +5,7 @@
 #include "render/SheetExport.h"
 #include "render/SheetGeometry.h"
 #include "settings/LayoutSettings.h"
+#include "settings/TextBlocks.h"
 
 #include "RenderedPages.h"
 #include "TempProfile.h"
@@ -594,6 +595,17 @@ void TestEtikorView::hintWhenTextRectEmpty()
     QVERIFY(!CEtikorView::HintText().isEmpty());
     QVERIFY(CEtikorView::HintText().contains(QStringLiteral("设置 > 纸张与标签设置")));
     const QImage withHint = m_view->viewport()->grab().toImage();
+
+    // A block without height shows nothing either; one with a size carries the words.
+    TextBlock block;
+    block.rect = LabelRect{2, 2, 40, 0};
+    SaveTextBlocks({block});
+    QVERIFY(!CEtikorView::HintText().isEmpty());
+    block.rect.height = 8;
+    SaveTextBlocks({block});
+    QCOMPARE(CEtikorView::HintText(), QString());
+    SaveTextBlocks({});
+    QVERIFY(!CEtikorView::HintText().isEmpty());
 
     LayoutSettings settings;
     settings.m_contextRect = LabelRect{0, 0, 70, 20};

@@ -18,6 +18,7 @@
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "labels/QuoteStyle.h"
+#include "records/RecordsDocument.h"
 #include "session/CommandLineInfo.h"
 #include "session/DocManager.h"
 #include "settings/BarcodeSettings.h"
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void fileOpenOffersAllFilesAndOpensAnyName();
     void openingAnOpenFileShowsItsWindow();
     void importAppendsToActiveDocument();
+    void importIntoTableIsRefused();
     void importWithoutDocumentDoesNothing();
     void importReportsAbandonedFieldsInStatusBar();
     void barcodeFailuresInStatusBar();
@@ -553,6 +555,21 @@ void TestMainFrame::importAppendsToActiveDocument()
     QCOMPARE(labels.at(0), QStringLiteral("甲"));
     QCOMPARE(labels.at(3), QStringLiteral("丁"));
     QCOMPARE(m_documents->Documents().size(), 1);
+}
+
+void TestMainFrame::importIntoTableIsRefused()
+{
+    QVERIFY(m_frame->OpenFile(WriteLabels(QStringLiteral("first.etk"), "甲,乙")));
+    CEtikorDoc* document = m_frame->ActiveDocument();
+    const QString table = WriteLabels(QStringLiteral("table.csv"), "品名,单价\n苹果,6.80\n梨,3.50\n");
+    QCOMPARE(OpenRecordsDocument(*document, table, RecordsOpenChoice{}), RecordsOpenStatus::Ok);
+    CRecordingSink sink;
+    m_answer.path = WriteLabels(QStringLiteral("second.etk"), "丙\n丁");
+    m_frame->Action(CommandId::ImportLabels)->trigger();
+    QCOMPARE(m_answer.calls, 0);
+    QCOMPARE(sink.warnings.size(), 1);
+    QVERIFY(sink.warnings.constFirst().contains(QStringLiteral("文件 > 打开")));
+    QCOMPARE(document->LabelCount(), 2);
 }
 
 void TestMainFrame::importWithoutDocumentDoesNothing()
