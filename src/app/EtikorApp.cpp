@@ -167,12 +167,15 @@ int CEtikorApp::PrintFromCommandLine()
         choice.read.header = !records.noHeader;
         choice.quantityColumn = records.quantityColumn;
         document = m_documents->OpenNewDocument();
+        // A missing column or template is a fault of the command line (2),
+        // a table that cannot be read a failure (1), as for the exports.
+        const RecordsOpenStatus status = OpenRecordsDocument(*document, m_commandLine.m_strFileName, choice);
+        if (status != RecordsOpenStatus::Ok)
+            return status == RecordsOpenStatus::NoSuchColumn ? kUsage : kFailed;
         QString error;
-        if (OpenRecordsDocument(*document, m_commandLine.m_strFileName, choice) != RecordsOpenStatus::Ok
-            || !CRecordLabels::Make(document->SharedRecords(), layout.records, layout.blocks, &error)) {
-            if (!error.isEmpty())
-                Messages::Warning(error);
-            return kFailed;
+        if (!CRecordLabels::Make(document->SharedRecords(), layout.records, layout.blocks, &error)) {
+            Messages::Warning(error);
+            return kUsage;
         }
     } else {
         document = m_documents->OpenDocumentFile(m_commandLine.m_strFileName);

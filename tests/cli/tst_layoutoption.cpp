@@ -26,6 +26,8 @@ private Q_SLOTS:
     void sameAsStoredAndProfileUntouched();
     void badFileNamed_data();
     void badFileNamed();
+    void printRefusesTableAsExportsDo_data();
+    void printRefusesTableAsExportsDo();
     void samplesPrintProducts_data();
     void samplesPrintProducts();
 
@@ -128,6 +130,43 @@ void TestLayoutOption::badFileNamed()
         Etikor({QStringLiteral("--grid"), QStringLiteral("--layout"), QStringLiteral("-"), QStringLiteral("-")});
     QCOMPARE(both.exitCode, 2);
     QVERIFY2(both.errors.contains(QStringLiteral("--layout -")), qPrintable(both.errors));
+}
+
+void TestLayoutOption::printRefusesTableAsExportsDo_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("table"); // empty: no file at all
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("why");
+    const QByteArray table = "品名,数量\n苹果,2\n";
+    QTest::newRow("no such quantity column")
+        << QStringList{QStringLiteral("--quantity-column"), QStringLiteral("份")} << table << 2 << QStringLiteral("份");
+    QTest::newRow("unreadable table") << QStringList{} << QByteArray() << 1 << QStringLiteral("table.csv");
+    QTest::newRow("layout's template names a missing column")
+        << QStringList{QStringLiteral("--layout"), QStringLiteral("@")} << table << 2 << QStringLiteral("单价");
+}
+
+// Nothing reaches a printer: each is refused before one is asked, with the
+// exit status the exports give for the same table.
+void TestLayoutOption::printRefusesTableAsExportsDo()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, table);
+    QFETCH(int, exitCode);
+    QFETCH(QString, why);
+    const QString file = m_dir->filePath(QStringLiteral("table.csv"));
+    if (!table.isEmpty())
+        ReplaceFile(file, table);
+    const QString layout = m_dir->filePath(QStringLiteral("price.etl"));
+    ReplaceFile(layout, "Etikor layout 1\n[records]\ntext = ${单价}\n[end]\n");
+    options.replaceInStrings(QStringLiteral("@"), layout);
+    const QString pdf = m_dir->filePath(QStringLiteral("out.pdf"));
+    for (const QStringList& command : {QStringList{QStringLiteral("--pdf"), pdf}, QStringList{QStringLiteral("-p")}}) {
+        const EtikorRun run = Etikor(command + options + QStringList{QStringLiteral("--records"), file});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.errors.contains(why), qPrintable(run.errors));
+        QVERIFY(!QFile::exists(pdf));
+    }
 }
 
 void TestLayoutOption::samplesPrintProducts_data()
