@@ -121,7 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const QChar n(next);
             quint32 none = 1;
             count = 1;
-            FUZZ_CHECK(raw.glyphIndexesForChars(&n, 1, &none, &count) && none == 0);
+            // Qt gives a tab and a no-break space without a glyph of their own
+            // the space's glyph, if the font has one.
+            const auto space = first.find(u' ');
+            const quint32 expected = (next == u'\t' || next == 0xA0) && space != first.end() ? space->second : 0;
+            FUZZ_CHECK(raw.glyphIndexesForChars(&n, 1, &none, &count) && none == expected);
         }
     }
 
