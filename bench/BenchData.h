@@ -2,6 +2,7 @@
 
 #include "labels/EtikorDoc.h"
 #include "settings/LayoutSettings.h"
+#include "settings/SheetLayout.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -183,6 +185,50 @@ inline CEtikorDoc& PriceLabelDocument(const CBenchFolder& folder, std::int64_t l
         doc = std::make_unique<CEtikorDoc>();
         if (!file.Finish() || !doc->ImportLabelFile(path).ok())
             qFatal("cannot make the label file");
+    }
+    return *doc;
+}
+
+// Roll labels for a thermal printer: 40 x 30 mm, one label a page, the
+// label's text above an EAN-13 of its first line.
+inline SheetLayout RollLayout()
+{
+    SheetLayout layout;
+    LayoutSettings& sheet = layout.sheet;
+    sheet.m_media = MediaKind::Roll;
+    sheet.m_nOffx = sheet.m_nOffy = 0;
+    sheet.m_idCx = sheet.m_pageCx = 40;
+    sheet.m_idCy = sheet.m_pageCy = 30;
+    sheet.m_idOffCx = 0;
+    sheet.m_idOffCy = 3;
+    sheet.m_strIDTitle.clear();
+    sheet.m_contextRect = {1, 1, 38, 9};
+    layout.barcode.m_type = BarcodeType::Ean13;
+    layout.barcode.m_rect = {1, 11, 38, 18};
+    layout.barcode.m_source = BarcodeSource::First;
+    return layout;
+}
+
+// So many labels of two lines for RollLayout: an EAN-13 of its own (check
+// digit added by zint), then a price; each size made once and kept.
+inline const CEtikorDoc& RollDocument(const CBenchFolder& folder, std::int64_t labels)
+{
+    static std::map<std::int64_t, std::unique_ptr<CEtikorDoc>> documents;
+    std::unique_ptr<CEtikorDoc>& doc = documents[labels];
+    if (!doc) {
+        QByteArray bytes;
+        for (std::int64_t i = 0; i < labels; ++i)
+            bytes +=
+                "\"690" + QByteArray::number(100000000 + i).right(9) + "\n¥" + QByteArray::number(i % 100) + ".90\"\n";
+        const QString path = folder.Path(QStringLiteral("roll-%1.etk").arg(labels));
+        doc = std::make_unique<CEtikorDoc>();
+        QFile file(path);
+        // A file not written leaves the document empty, and the run says so by its label count.
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+            file.close();
+            (void)doc->ImportLabelFile(path);
+        }
+        doc->FollowLayout(RollLayout().sheet);
     }
     return *doc;
 }

@@ -6,6 +6,7 @@
 // PDF and how many images it holds.
 
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "labels/EtikorDoc.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
@@ -26,29 +27,6 @@
 namespace {
 
 CBenchFolder* g_folder = nullptr;
-
-// A line of /proc/self/status in KiB.
-std::int64_t StatusKib(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Starts the peak resident size (VmHWM) afresh from the current one, after
-// giving free heap back, so that the growth an export shows is its own.
-void ResetPeakMemory()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void BM_ExportPdf(benchmark::State& state)
 {

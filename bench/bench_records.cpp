@@ -9,6 +9,7 @@
 // label file, for comparison.
 
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "labels/EtikorDoc.h"
 #include "records/RecordQuantity.h"
 #include "records/RecordSet.h"
@@ -28,18 +29,6 @@
 namespace {
 
 CBenchFolder* g_folder = nullptr;
-
-std::int64_t StatusKib(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 // A table of products, one line of six short cells a record; written once.
 QString ProductTable(std::int64_t bytes, const QString& name, std::int64_t* records = nullptr)

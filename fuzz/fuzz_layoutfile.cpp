@@ -2,7 +2,8 @@
 // accepts too (the right first line, an [end] line, as many [block] lines
 // as blocks, at most kMaxTextBlocks), every length within its bounds, and
 // writing what was read and reading it back must give the same layout.
-// Anything else must be refused with a message naming the file.
+// A roll's media and feed rotation read back as written; a sheet is never
+// turned. Anything else must be refused with a message naming the file.
 //
 // The input is the file's bytes.
 
@@ -33,11 +34,22 @@ Scan PlainScan(QByteArray bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const QByteArrayList lines = bytes.split('\n');
-    scan.header = lines.first().trimmed() == "Etikor layout 1";
+    // Version 1, written with leading zeros or not; blanks around it in
+    // Unicode's sense, as the file is text.
+    const QString first = QString::fromUtf8(lines.first()).trimmed();
+    const QString prefix = QStringLiteral("Etikor layout ");
+    const QString version = first.mid(prefix.size());
+    bool number = first.startsWith(prefix) && version.size() >= 1 && version.size() <= 9;
+    for (QChar c : version)
+        number = number && c >= u'0' && c <= u'9';
+    scan.header = number && version.toInt() == 1;
     for (qsizetype i = 1; i < lines.size() && !scan.ended; ++i) {
+        // A section's name may have blanks inside its brackets.
         const QByteArray line = lines.at(i).trimmed();
-        scan.ended = line == "[end]";
-        if (line.startsWith('[') && line.endsWith(']') && line.mid(1, line.size() - 2).trimmed() == "block")
+        const bool section = line.startsWith('[') && line.endsWith(']');
+        const QByteArray name = section ? line.mid(1, line.size() - 2).trimmed() : QByteArray();
+        scan.ended = name == "end";
+        if (name == "block")
             ++scan.blocks;
     }
     return scan;
@@ -69,6 +81,12 @@ bool BoundsHold(const SheetLayout& layout)
             || !(block.pointSize > 0) || block.pointSize > kMaxBlockPointSize)
             return false;
     }
+    // Only a roll is fed turned, and only by a quarter turn.
+    const int turn = s.m_feedRotation;
+    if ((turn != 0 && turn != 90 && turn != 180 && turn != 270) || (s.m_media == MediaKind::Sheet && turn != 0))
+        return false;
+    if (s.m_media != MediaKind::Sheet && s.m_media != MediaKind::Roll && s.m_media != MediaKind::Continuous)
+        return false;
     return s.m_strIDImg.isEmpty();
 }
 

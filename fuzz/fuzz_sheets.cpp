@@ -1,6 +1,7 @@
 // Random bytes into both sheet readers (gLabels templates and paper sizes,
 // Etikor's own sheet file). Every sheet that comes back must hold to the
-// limits checked here on their own, an own line must read back as written,
+// limits checked here on their own, an own line must read back as written
+// (a roll one row a page),
 // and a fit must give the page grid the sheet's columns and rows with every
 // corner within the tolerance.
 
@@ -74,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(own.skipped == 0 || !own.Clean());
     for (const StockSheet& sheet : own.sheets) {
         CheckSheet(sheet);
+        // A roll is one row a page, as long as its first label reaches; a
+        // continuous roll's pitch is its label.
+        FUZZ_CHECK(!sheet.continuous || sheet.roll);
+        if (sheet.roll) {
+            FUZZ_CHECK(sheet.rows == 1 && sheet.paperHeight == sheet.y0 + sheet.labelHeight);
+            FUZZ_CHECK(!sheet.continuous || sheet.dy == sheet.labelHeight);
+        }
         // What Etikor writes, it reads back the same.
         const QString line = EtikorSheetFile::FormatLine(sheet);
         QString why;

@@ -199,6 +199,34 @@
         <source>打印机校准</source>
         <translation>Printer Calibration</translation>
     </message>
+    <message>
+        <source>单色点阵</source>
+        <translation>One bit per dot</translation>
+    </message>
+    <message>
+        <source>驱动程序</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>驱动程序：由打印系统的驱动程序打印。ZPL、TSPL：标签以打印机的指令语言写出，原样发送给打印机（原始队列或 socket:// 地址）。</source>
+        <translation>Driver: printed through the print system&apos;s driver. ZPL, TSPL: the labels are written in the printer&apos;s command language and sent to it unchanged (a raw queue or a socket:// address).</translation>
+    </message>
+    <message>
+        <source>%1 dpi</source>
+        <translation>%1 dpi</translation>
+    </message>
+    <message>
+        <source>每个点只画黑或白，如热敏打印头打出的那样。</source>
+        <translation>Paint every dot black or white, as a thermal print head prints it.</translation>
+    </message>
+    <message>
+        <source>打印机语言</source>
+        <translation>Printer language</translation>
+    </message>
+    <message>
+        <source>打印机分辨率</source>
+        <translation>Printer resolution</translation>
+    </message>
 </context>
 <context>
     <name>CCustomizeDlg</name>
@@ -383,7 +411,7 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     </message>
     <message>
         <source>数据表的标签来自它的行，不能导入标签内容。请用“文件 &gt; 打开”把标签文件作为新文档打开。</source>
-        <translation>A table's labels come from its rows: labels cannot be imported into it. Open the label file as a new document with “File &gt; Open”.</translation>
+        <translation>A table&apos;s labels come from its rows: labels cannot be imported into it. Open the label file as a new document with “File &gt; Open”.</translation>
     </message>
 </context>
 <context>
@@ -437,6 +465,10 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>打印机校准 - %1</source>
         <translation>Printer Calibration - %1</translation>
+    </message>
+    <message>
+        <source>打印机“%1”设为以 ZPL 或 TSPL 打印，校准页只能经驱动程序打印。请先把它的打印机语言设为“驱动程序”。</source>
+        <translation>The printer &quot;%1&quot; is set to print in ZPL or TSPL; the calibration page prints only through a driver. Set its printer language to &quot;Driver&quot; first.</translation>
     </message>
 </context>
 <context>
@@ -793,6 +825,30 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>自定义</source>
         <translation>Custom</translation>
+    </message>
+    <message>
+        <source>纸张类型</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>标签纸</source>
+        <translation>Label sheet</translation>
+    </message>
+    <message>
+        <source>卷标（有间隙）</source>
+        <translation>Roll (with gaps)</translation>
+    </message>
+    <message>
+        <source>连续卷标</source>
+        <translation>Continuous roll</translation>
+    </message>
+    <message>
+        <source>送纸方向旋转</source>
+        <translation>Feed rotation</translation>
+    </message>
+    <message>
+        <source>卷上标签间隙</source>
+        <translation>Gap along the roll</translation>
     </message>
 </context>
 <context>
@@ -1211,10 +1267,6 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <translation>FILE PRINTER [DRIVER PORT]</translation>
     </message>
     <message>
-        <source>把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口</source>
-        <translation>print the file&apos;s sheets on the printer named (driver and port are ignored), without a window</translation>
-    </message>
-    <message>
         <source>在桌面添加 Etikor 的程序项</source>
         <translation>add Etikor&apos;s entry to the desktop</translation>
     </message>
@@ -1285,10 +1337,6 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>分辨率</source>
         <translation>DPI</translation>
-    </message>
-    <message>
-        <source>PNG 的分辨率，每英寸点数（1–2400）</source>
-        <translation>the PNG&apos;s resolution in dots per inch (1–2400)</translation>
     </message>
     <message>
         <source>N</source>
@@ -1457,6 +1505,30 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
     <message>
         <source>本次用这个版式文件（文件 &gt; 导出版式... 所写）代替保存的版式，不读也不改动保存的版式；为 - 时从标准输入读取。同时给出的 --sheet、--template 等在文件的版式上再作修改</source>
         <translation>use this layout file (as File &gt; Export Layout... writes it) instead of the stored layout for this run, neither reading nor changing the stored one; - reads it from standard input. --sheet, --template and the like given with it change the file&apos;s layout for the run</translation>
+    </message>
+    <message>
+        <source>输出.zpl</source>
+        <translation>OUT.zpl</translation>
+    </message>
+    <message>
+        <source>把各页写成斑马（ZPL）标签打印机的指令，每页一个标签，分辨率由 --dpi 给出（默认 203）；输出为 - 时写到标准输出</source>
+        <translation>write each page as one label in the language of Zebra (ZPL) label printers, at the resolution --dpi gives (203 by default); - writes to standard output</translation>
+    </message>
+    <message>
+        <source>输出.tspl</source>
+        <translation>OUT.tspl</translation>
+    </message>
+    <message>
+        <source>把各页写成 TSC（TSPL）标签打印机的指令，每页一个标签，分辨率由 --dpi 给出（默认 203）；输出为 - 时写到标准输出</source>
+        <translation>write each page as one label in the language of TSC (TSPL) label printers, at the resolution --dpi gives (203 by default); - writes to standard output</translation>
+    </message>
+    <message>
+        <source>PNG 的分辨率，每英寸点数（1–2400）；标签打印机的分辨率（100–1200，默认 203）</source>
+        <translation>the resolution of PNG exports, dots per inch (1–2400); of the label printer (100–1200, 203 by default)</translation>
+    </message>
+    <message>
+        <source>把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口。打印机写成 socket://主机[:端口]（端口默认 9100）时，标签以该地址在“打印机校准”中标记的语言（未标记时为 ZPL，203 dpi）直接发送过去</source>
+        <translation>print the file&apos;s sheets on the printer named (driver and port are ignored), without a window. A printer written socket://host[:port] (port 9100 unless given) is sent the labels directly, in the language marked for that address in Printer Calibration (ZPL at 203 dpi when not marked)</translation>
     </message>
 </context>
 <context>
@@ -1986,6 +2058,10 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>第 %1 行：%2</source>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>卷纸只能有一行</source>
+        <translation>a roll has one row only</translation>
+    </message>
 </context>
 <context>
     <name>FileName</name>
@@ -2341,6 +2417,77 @@ Settings-&gt;Barcode Settings: the barcode&apos;s kind and place, and whether it
         <source>打印系统没有接受作业。</source>
         <translation>The print system did not accept the job.</translation>
     </message>
+    <message>
+        <source>无法读取作业文件：%1</source>
+        <translation>Cannot read the job file: %1</translation>
+    </message>
+    <message>
+        <source>作业没有完整送到打印系统。</source>
+        <translation>The job did not reach the print system whole.</translation>
+    </message>
+    <message>
+        <source>找不到打印机“%1”。</source>
+        <translation>The printer &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSocket</name>
+    <message>
+        <source>连接被拒绝，这个端口上没有打印机在接收</source>
+        <translation>connection refused: no printer is listening on that port</translation>
+    </message>
+    <message>
+        <source>网络不可达</source>
+        <translation>network unreachable</translation>
+    </message>
+    <message>
+        <source>打印机断开了连接</source>
+        <translation>the printer dropped the connection</translation>
+    </message>
+    <message>
+        <source>“%1”不是打印机的网络地址；应写成 socket://主机[:端口]，IPv6 地址写在方括号里。</source>
+        <translation>&quot;%1&quot; is not a printer&apos;s network address; write it as socket://host[:port], with an IPv6 address in brackets.</translation>
+    </message>
+    <message>
+        <source>打印机 %1 没有应答：%2</source>
+        <translation>The printer %1 does not answer: %2</translation>
+    </message>
+    <message>
+        <source>发送到打印机 %1 时中断（%2）：已送出 %3 字节，共 %4 字节，标签没有打印完整。</source>
+        <translation>Sending to the printer %1 broke off (%2): %3 of %4 bytes went out; the labels were not printed whole.</translation>
+    </message>
+    <message>
+        <source>发送到打印机 %1 时中断（%2）：已送出 %3 字节，标签没有打印完整。</source>
+        <translation>Sending to the printer %1 broke off (%2): %3 bytes went out; the labels were not printed whole.</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有找到主机“%2”</source>
+        <translation>the host &quot;%2&quot; was not found within %1 seconds</translation>
+    </message>
+    <message>
+        <source>找不到打印机 %1：%2</source>
+        <translation>Cannot find the printer %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 秒内没有连接上</source>
+        <translation>no connection within %1 seconds</translation>
+    </message>
+    <message>
+        <source>无法连接到打印机 %1：%2</source>
+        <translation>Cannot connect to the printer %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取要发送的内容：%1</source>
+        <translation>cannot read what is to be sent: %1</translation>
+    </message>
+    <message>
+        <source>打印机 %1 秒内不再接收</source>
+        <translation>the printer took nothing more for %1 seconds</translation>
+    </message>
+    <message>
+        <source>无法读取要发送给打印机 %1 的文件：%2</source>
+        <translation>Cannot read the file to send to the printer %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ProgressLines</name>
@@ -2669,6 +2816,10 @@ Similar label sheets:
         <source>	不可用：</source>
         <translation>	unusable: </translation>
     </message>
+    <message>
+        <source>连续卷纸 %1 mm</source>
+        <translation>continuous roll %1 mm</translation>
+    </message>
 </context>
 <context>
     <name>SheetPlanOptions</name>
@@ -2683,6 +2834,33 @@ Similar label sheets:
     <message>
         <source>--start %1 超出了一张纸的标签数：每张纸只有 %2 个标签位置。</source>
         <translation>--start %1 is beyond the labels of a sheet: a sheet has only %2 label places.</translation>
+    </message>
+    <message>
+        <source>--start %1 不能用于卷标：卷标从打印机上的下一个标签开始打印，没有可跳过的位置。</source>
+        <translation>--start %1 cannot be used on a roll: a roll prints from the next label at the printer, there is nothing to skip.</translation>
+    </message>
+</context>
+<context>
+    <name>SheetPrinting</name>
+    <message>
+        <source>打印机“%1”以 %2 打印整个作业，不能只打印其中几页。请选择打印全部页面，或用“从第 N 个标签开始”和“每个标签份数”选择标签。</source>
+        <translation>The printer &quot;%1&quot; prints the whole job in %2; it cannot print only some pages of it. Choose to print all pages, or choose the labels with &quot;Start at label N&quot; and &quot;Copies of each label&quot;.</translation>
+    </message>
+    <message>
+        <source>标签页宽 %1 毫米，超过打印机“%2”能打印的最大宽度 %3 毫米，没有打印。</source>
+        <translation>The label page is %1 mm wide, wider than the widest paper the printer &quot;%2&quot; can print, %3 mm; nothing was printed.</translation>
+    </message>
+    <message>
+        <source>标签页 %1 × %2 毫米，小于打印机“%3”能打印的最小纸张 %4 × %5 毫米，没有打印。</source>
+        <translation>The label page is %1 × %2 mm, smaller than the smallest paper the printer &quot;%3&quot; can print, %4 × %5 mm; nothing was printed.</translation>
+    </message>
+    <message>
+        <source>打印机“%1”没有 %2 × %3 毫米的纸张，也不接受自定义尺寸，没有打印。</source>
+        <translation>The printer &quot;%1&quot; has no %2 × %3 mm paper and takes no custom sizes; nothing was printed.</translation>
+    </message>
+    <message>
+        <source>标签页在打印机“%1”的分辨率下不足一个点，没有打印。</source>
+        <translation>At the resolution of printer “%1” the label page comes to less than one dot; nothing was printed.</translation>
     </message>
 </context>
 <context>
@@ -2748,6 +2926,40 @@ Similar label sheets:
     <message>
         <source>没有这一项</source>
         <translation>no such field</translation>
+    </message>
+</context>
+<context>
+    <name>ThermalExport</name>
+    <message>
+        <source>内存不足，无法容纳 %1 × %2 点的标签。</source>
+        <translation>Not enough memory for a label of %1 × %2 dots.</translation>
+    </message>
+    <message>
+        <source>标签（%1 × %2 毫米）在 %3 dpi 下每边须多于一个点，这样的标签印不出来。</source>
+        <translation>The label (%1 × %2 mm) needs more than one dot a side at %3 dpi; such a label cannot be printed.</translation>
+    </message>
+    <message>
+        <source>标签太大（%1 × %2 点）：一页最多 %3 百万点，请降低分辨率（现在是 %4 dpi）。</source>
+        <translation>The label is too large (%1 × %2 dots): a page may have at most %3 million dots. Lower the resolution (now %4 dpi).</translation>
+    </message>
+    <message>
+        <source>无法写出给标签打印机的数据：%1</source>
+        <translation>Cannot write the label printer&apos;s data: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ThermalPrinting</name>
+    <message>
+        <source>无法写出给打印机“%1”的作业：%2</source>
+        <translation>Cannot write the job for the printer &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>已把 %1 字节的标签发送到打印机 %2</source>
+        <translation>Sent %1 bytes of labels to the printer %2</translation>
+    </message>
+    <message>
+        <source>已把标签发送到打印机“%1”（作业 %2）</source>
+        <translation>Sent the labels to the printer &quot;%1&quot; (job %2)</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,9 @@
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "labels/SheetPlanOptions.h"
+#include "output/PrinterSocket.h"
 #include "printing/PrintController.h"
+#include "printing/ThermalPrinting.h"
 #include "records/RecordLabels.h"
 #include "records/RecordsDocument.h"
 #include "session/DocManager.h"
@@ -126,6 +128,8 @@ bool CEtikorApp::ProcessShellCommand()
     case CCommandLineInfo::ShowHelp:
     case CCommandLineInfo::ShowVersion:
     case CCommandLineInfo::ListColumns:
+    case CCommandLineInfo::ExportZpl:
+    case CCommandLineInfo::ExportTspl:
         return false;
     }
     return false;
@@ -184,9 +188,35 @@ int CEtikorApp::PrintFromCommandLine()
         return kFailed;
     document->FollowLayout(layout.sheet);
     // Refused as the exports refuse it, before any printer is asked.
+    if (const QString refusal = StartOnRoll(m_commandLine.m_plan, layout.sheet.IsRoll()); !refusal.isEmpty()) {
+        Messages::Warning(refusal);
+        return kUsage;
+    }
     if (const QString refusal = StartBeyondSheet(m_commandLine.m_plan, document->m_nPerPage); !refusal.isEmpty()) {
         Messages::Warning(refusal);
         return kFailed;
+    }
+
+    // Someone watching sees a long job go on, as with the exports; a log is
+    // spared the lines.
+    PrintProgress progress;
+    if (::isatty(STDERR_FILENO)) {
+        auto lines = std::make_shared<CProgressLines>();
+        progress = [lines](int done, int total) {
+            (*lines)(done, total);
+            return true;
+        };
+    }
+    // A label printer's address: the labels go straight there in its language.
+    if (m_commandLine.m_nShellCommand == CCommandLineInfo::FilePrintTo
+        && IsSocketAddress(m_commandLine.m_strPrinterName)) {
+        const QString address = m_commandLine.m_strPrinterName;
+        const std::optional<ThermalFormat> format = ThermalFormatFor(address);
+        return format
+                && PrintThermalLabels(*document, layout, m_commandLine.m_plan, address, *format, document->GetTitle(),
+                                      1, progress)
+            ? 0
+            : kFailed;
     }
 
     CPrintController& controller = m_mainFrame->PrintController();
@@ -209,16 +239,6 @@ int CEtikorApp::PrintFromCommandLine()
         printer.setPrinterName(standard.printerName());
     }
 
-    // Someone watching sees a long job go on, as with the exports; a log is
-    // spared the lines.
-    PrintProgress progress;
-    if (::isatty(STDERR_FILENO)) {
-        auto lines = std::make_shared<CProgressLines>();
-        progress = [lines](int done, int total) {
-            (*lines)(done, total);
-            return true;
-        };
-    }
     // A failed job has been reported, naming the printer.
     controller.SetPlan(m_commandLine.m_plan);
     return controller.PrintDirect(*document, layout, progress) ? 0 : kFailed;

@@ -19,6 +19,7 @@
 #include "sheets/SheetChoice.h"
 #include "sheets/SheetLibrary.h"
 #include "sheets/SheetListing.h"
+#include "thermal/ThermalExport.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -31,7 +32,19 @@ constexpr int kExitUsage = 2;
 
 bool IsExport(CCommandLineInfo::Command command)
 {
-    return command == CCommandLineInfo::ExportPdf || command == CCommandLineInfo::ExportPng;
+    return command == CCommandLineInfo::ExportPdf || command == CCommandLineInfo::ExportPng
+        || command == CCommandLineInfo::ExportZpl || command == CCommandLineInfo::ExportTspl;
+}
+
+// The label printer's language and resolution a thermal command writes.
+ThermalFormat ThermalFormatOf(const CCommandLineInfo& request)
+{
+    ThermalFormat format;
+    format.language =
+        request.m_nShellCommand == CCommandLineInfo::ExportTspl ? ThermalLanguage::Tspl : ThermalLanguage::Zpl;
+    if (request.m_nDpi > 0)
+        format.dpi = request.m_nDpi;
+    return format;
 }
 
 int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const CCommandLineInfo& request,
@@ -40,6 +53,10 @@ int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const CCommandLi
     if (doc.LabelCount() > 0 && doc.m_nPerPage == 0)
         Messages::Notice(
             QCoreApplication::translate("ScriptCommands", "按现在的尺寸，一页放不下一个标签；导出的是一张空白页。"));
+    if (const QString refusal = StartOnRoll(request.m_plan, layout.sheet.IsRoll()); !refusal.isEmpty()) {
+        Messages::Warning(refusal);
+        return kExitUsage;
+    }
     if (const QString refusal = StartBeyondSheet(request.m_plan, doc.m_nPerPage); !refusal.isEmpty()) {
         Messages::Warning(refusal);
         return kExitFailed;
@@ -47,9 +64,18 @@ int RunExport(const CEtikorDoc& doc, const SheetLayout& layout, const CCommandLi
     CProgressLines lines;
     const ExportProgress progress = [&lines](std::int64_t done, std::int64_t total) { lines(done, total); };
     const auto sheetFile = [&pattern](std::int64_t sheetNumber) { return pattern->FileName(sheetNumber); };
-    const bool ok = request.m_nShellCommand == CCommandLineInfo::ExportPdf
-        ? ExportPdf(doc, layout, request.m_strOutput, request.m_plan, progress)
-        : ExportPngs(doc, layout, sheetFile, request.m_nDpi, request.m_plan, progress);
+    bool ok = false;
+    switch (request.m_nShellCommand) {
+    case CCommandLineInfo::ExportPdf:
+        ok = ExportPdf(doc, layout, request.m_strOutput, request.m_plan, progress);
+        break;
+    case CCommandLineInfo::ExportPng:
+        ok = ExportPngs(doc, layout, sheetFile, request.m_nDpi, request.m_plan, progress);
+        break;
+    default:
+        ok = ExportThermal(doc, layout, request.m_plan, ThermalFormatOf(request), request.m_strOutput, progress);
+        break;
+    }
     return ok ? kExitOk : kExitFailed;
 }
 

@@ -6,6 +6,7 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsAccessor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +45,8 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
       m_scaleX(NumberBox(CalibrationControl::kScaleX, PrinterCalibration::kMinScalePercent,
                          PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
       m_scaleY(NumberBox(CalibrationControl::kScaleY, PrinterCalibration::kMinScalePercent,
-                         PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this))
+                         PrinterCalibration::kMaxScalePercent, 0.1, QStringLiteral(" %"), this)),
+      m_language(new QComboBox(this)), m_dpi(new QComboBox(this)), m_oneBit(new QCheckBox(tr("单色点阵"), this))
 {
     setWindowTitle(Translation::Of("CCalibrationDlg", kTitle));
     m_printer->setObjectName(ControlId::Name(CalibrationControl::kPrinter));
@@ -55,6 +59,22 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
     form->addRow(tr("垂直偏移"), m_offsetY);
     form->addRow(tr("水平比例"), m_scaleX);
     form->addRow(tr("垂直比例"), m_scaleY);
+
+    // The language's item data is its profile word, the resolution's its number.
+    m_language->setObjectName(ControlId::Name(CalibrationControl::kLanguage));
+    m_language->addItem(tr("驱动程序"), LanguageWord(PrinterLanguage::Driver));
+    m_language->addItem(QStringLiteral("ZPL"), LanguageWord(PrinterLanguage::Zpl));
+    m_language->addItem(QStringLiteral("TSPL"), LanguageWord(PrinterLanguage::Tspl));
+    m_language->setToolTip(tr("驱动程序：由打印系统的驱动程序打印。ZPL、TSPL：标签以打印机的指令语言写出，"
+                              "原样发送给打印机（原始队列或 socket:// 地址）。"));
+    m_dpi->setObjectName(ControlId::Name(CalibrationControl::kDpi));
+    for (const int dpi : ThermalPrinterSettings::kDpis)
+        m_dpi->addItem(tr("%1 dpi").arg(dpi), dpi);
+    m_oneBit->setObjectName(ControlId::Name(CalibrationControl::kOneBit));
+    m_oneBit->setToolTip(tr("每个点只画黑或白，如热敏打印头打出的那样。"));
+    form->addRow(tr("打印机语言"), m_language);
+    form->addRow(tr("打印机分辨率"), m_dpi);
+    form->addRow(QString(), m_oneBit);
 
     auto* hint = new QLabel(tr("打印校准页，用尺子量出十字的位置和间距，按页上的说明填入修正值。"
                                "偏移向右、向下为正。只用于打印和打印预览；导出的 PDF 和 PNG 不受影响。"),
@@ -83,8 +103,9 @@ CCalibrationDlg::CCalibrationDlg(const QStringList& printers, const QString& cur
     layout->addWidget(buttons);
 
     const bool havePrinter = !printers.isEmpty();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_offsetX, m_offsetY, m_scaleX, m_scaleY, printPage,
-                                                            previewPage, buttons->button(QDialogButtonBox::Ok)})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_offsetX, m_offsetY, m_scaleX, m_scaleY, m_language, m_dpi, m_oneBit,
+                                         printPage, previewPage, buttons->button(QDialogButtonBox::Ok)})
         control->setEnabled(havePrinter);
     if (!havePrinter)
         m_printer->setPlaceholderText(tr("（没有可用的打印机）"));
@@ -111,6 +132,15 @@ PrinterCalibration CCalibrationDlg::Calibration() const
     return calibration;
 }
 
+ThermalPrinterSettings CCalibrationDlg::Thermal() const
+{
+    ThermalPrinterSettings settings;
+    (void)LanguageFromWord(m_language->currentData().toString(), &settings.language);
+    settings.dpi = m_dpi->currentData().toInt();
+    settings.oneBit = m_oneBit->isChecked();
+    return settings;
+}
+
 void CCalibrationDlg::ShowStored()
 {
     const PrinterCalibration stored = ReadPrinterCalibration(PrinterName());
@@ -118,11 +148,22 @@ void CCalibrationDlg::ShowStored()
     m_offsetY->setValue(stored.offsetYMm);
     m_scaleX->setValue(stored.scaleXPercent);
     m_scaleY->setValue(stored.scaleYPercent);
+    const ThermalPrinterSettings thermal = ReadThermalPrinterSettings(PrinterName());
+    m_language->setCurrentIndex(std::max(0, m_language->findData(LanguageWord(thermal.language))));
+    m_dpi->setCurrentIndex(std::max(0, m_dpi->findData(thermal.dpi)));
+    m_oneBit->setChecked(thermal.oneBit);
 }
 
 void CCalibrationDlg::accept()
 {
-    if (!PrinterName().isEmpty() && !SavePrinterCalibration(PrinterName(), Calibration()))
+    if (PrinterName().isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    // Both are stored, whichever fails.
+    const bool calibrationSaved = SavePrinterCalibration(PrinterName(), Calibration());
+    const bool thermalSaved = SaveThermalPrinterSettings(PrinterName(), Thermal());
+    if (!calibrationSaved || !thermalSaved)
         Messages::Warning(tr("无法把校准值保存到“%1”。新的值在本次运行中有效，但下次启动时不会保留。")
                               .arg(QDir::toNativeSeparators(CSettingsAccessor::Store().FilePath())));
     QDialog::accept();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "settings/PrinterCalibration.h"
+#include "settings/ThermalPrinterSettings.h"
 
 #include <QDialog>
 #include <QStringList>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 
@@ -12,7 +14,9 @@ class QDoubleSpinBox;
 // across and down (%) that make its printout match the sheet. Choosing a
 // printer shows its stored values; the calibration page is printed or
 // previewed with the values as they stand in the dialog, so they can be
-// tried before they are kept; OK stores the shown printer's values.
+// tried before they are kept. Below, what the printer is sent: its driver's
+// pages or labels written in ZPL or TSPL, its dots per inch, and whether
+// pages are painted one bit a dot. OK stores the shown printer's values.
 class CCalibrationDlg : public QDialog
 {
     Q_OBJECT
@@ -24,6 +28,7 @@ public:
 
     [[nodiscard]] QString PrinterName() const;
     [[nodiscard]] PrinterCalibration Calibration() const;
+    [[nodiscard]] ThermalPrinterSettings Thermal() const;
 
     void accept() override;
 
@@ -39,4 +44,7 @@ private:
     QDoubleSpinBox* m_offsetY;
     QDoubleSpinBox* m_scaleX;
     QDoubleSpinBox* m_scaleY;
+    QComboBox* m_language;
+    QComboBox* m_dpi;
+    QCheckBox* m_oneBit;
 };

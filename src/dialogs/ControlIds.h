@@ -48,6 +48,9 @@ inline constexpr int kContextWidth = 1026;
 inline constexpr int kContextHeight = 1027;
 inline constexpr int kChooseSheet = 1028;
 inline constexpr int kSheetName = 1029;
+// What the labels are on, and how a roll is fed.
+inline constexpr int kMedia = 1600;
+inline constexpr int kFeedRotation = 1601;
 
 } // namespace SettingControl
 
@@ -75,6 +78,10 @@ inline constexpr int kScaleX = 1103;
 inline constexpr int kScaleY = 1104;
 inline constexpr int kPrintPage = 1105;
 inline constexpr int kPreviewPage = 1106;
+// What the printer is sent: its language, its dots per inch, one bit a dot.
+inline constexpr int kLanguage = 1620;
+inline constexpr int kDpi = 1621;
+inline constexpr int kOneBit = 1622;
 
 } // namespace CalibrationControl
 

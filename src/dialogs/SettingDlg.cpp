@@ -15,6 +15,7 @@
 #include "sheets/SheetLibrary.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -42,7 +43,9 @@ void CSettingDlg::CreateControls()
 {
     using namespace SettingControl;
     const CDialogUnits du(font());
-    setFixedSize(du.Size(349, 343));
+    // The roll's choices stand in a column of their own right of the
+    // original dialog's controls, which keep their places.
+    setFixedSize(du.Size(441, 343));
 
     // Group boxes first, so they are drawn behind the controls placed over them.
     const auto group = [&](const QString& title, int x, int y, int cx, int cy) {
@@ -52,12 +55,14 @@ void CSettingDlg::CreateControls()
     };
     group(tr("纸张尺寸（毫米）及字体"), 7, 7, 335, 117);
     group(tr("标签内容（毫米）"), 7, 132, 334, 175);
+    group(tr("纸张类型"), 349, 7, 85, 117);
 
     const auto label = [&](const QString& text, int x, int y, int cx, int cy) {
         auto* item = new QLabel(text, this);
         item->setTextFormat(Qt::PlainText);
         item->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         item->setGeometry(du.Rect(x, y, cx, cy));
+        return item;
     };
     const auto edit = [&](int id, int x, int y, int cx = 40, int cy = 14) {
         auto* item = new QLineEdit(this);
@@ -95,7 +100,7 @@ void CSettingDlg::CreateControls()
     QLineEdit* idCy = edit(kLabelHeight, 49, 99);
     label(tr("标签水平间隔距离"), 115, 85, 65, 8);
     QLineEdit* idOffCx = edit(kLabelGapX, 187, 83);
-    label(tr("标签垂直间隔距离"), 115, 101, 65, 8);
+    m_gapDownLabel = label(tr("标签垂直间隔距离"), 115, 101, 65, 8);
     QLineEdit* idOffCy = edit(kLabelGapY, 187, 99);
     QPushButton* chooseSheet = button(kChooseSheet, tr("选择标签纸..."), 240, 83, 90, 14);
     m_sheetName = new QLabel(this);
@@ -104,6 +109,19 @@ void CSettingDlg::CreateControls()
     m_sheetName->setWordWrap(true);
     m_sheetName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_sheetName->setGeometry(du.Rect(240, 100, 98, 18));
+
+    const auto combo = [&](int id, const QStringList& items, int x, int y, int cx) {
+        auto* item = new QComboBox(this);
+        item->setObjectName(ControlId::Name(id));
+        item->addItems(items);
+        item->setGeometry(du.Rect(x, y, cx, 14));
+        return item;
+    };
+    m_mediaBox = combo(kMedia, {tr("标签纸"), tr("卷标（有间隙）"), tr("连续卷标")}, 356, 20, 72);
+    label(tr("送纸方向旋转"), 356, 41, 72, 8);
+    m_rotationBox = combo(kFeedRotation,
+                          {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"), QStringLiteral("270°")},
+                          356, 51, 72);
 
     label(tr("默认图标（宽=0，不显示）"), 7, 150, 98, 8);
     QLineEdit* image = edit(kImagePath, 24, 164, 223, 14);
@@ -133,11 +151,38 @@ void CSettingDlg::CreateControls()
     QPushButton* cancel = button(ControlId::kCancel, tr("取消"), 213, 322, 50, 14);
 
     const std::vector<QWidget*> tabOrder = {
-        ok,           cancel,         offx,           idCx,           offy,           idCy,
-        idOffCx,      idOffCy,        chooseSheet,    fontButton,     m_fontNameEdit, colorButton,
-        browse,       title,          image,          pageCx,         pageCy,         imageRect[0],
-        imageRect[1], imageRect[2],   imageRect[3],   titleRect[0],   titleRect[1],   titleRect[2],
-        titleRect[3], contextRect[0], contextRect[1], contextRect[2], contextRect[3], apply,
+        ok,
+        cancel,
+        offx,
+        idCx,
+        offy,
+        idCy,
+        idOffCx,
+        idOffCy,
+        chooseSheet,
+        fontButton,
+        m_fontNameEdit,
+        colorButton,
+        browse,
+        title,
+        image,
+        pageCx,
+        pageCy,
+        m_mediaBox,
+        m_rotationBox,
+        imageRect[0],
+        imageRect[1],
+        imageRect[2],
+        imageRect[3],
+        titleRect[0],
+        titleRect[1],
+        titleRect[2],
+        titleRect[3],
+        contextRect[0],
+        contextRect[1],
+        contextRect[2],
+        contextRect[3],
+        apply,
     };
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -162,6 +207,44 @@ void CSettingDlg::CreateControls()
     connect(colorButton, &QPushButton::clicked, this, &CSettingDlg::OnColor);
     connect(browse, &QPushButton::clicked, this, &CSettingDlg::OnBrowse);
     connect(chooseSheet, &QPushButton::clicked, this, &CSettingDlg::OnChooseSheet);
+
+    m_pageCyEdit = pageCy;
+    m_offyEdit = offy;
+    m_idCyEdit = idCy;
+    m_gapDownEdit = idOffCy;
+    connect(m_mediaBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_media = MediaKind(index);
+        if (m_media == MediaKind::Sheet)
+            m_rotationBox->setCurrentIndex(0);
+        ShowMedia();
+    });
+    connect(m_rotationBox, &QComboBox::currentIndexChanged, this, [this](int index) { m_feedRotation = index * 90; });
+    connect(offy, &QLineEdit::textEdited, this, &CSettingDlg::KeepRollLength);
+    connect(idCy, &QLineEdit::textEdited, this, &CSettingDlg::KeepRollLength);
+}
+
+void CSettingDlg::ShowMedia()
+{
+    const bool roll = m_media != MediaKind::Sheet;
+    m_mediaBox->setCurrentIndex(int(m_media));
+    m_rotationBox->setCurrentIndex(m_feedRotation / 90);
+    m_rotationBox->setEnabled(roll);
+    m_pageCyEdit->setEnabled(!roll);
+    m_gapDownEdit->setEnabled(m_media != MediaKind::Continuous);
+    m_gapDownLabel->setText(roll ? tr("卷上标签间隙") : tr("标签垂直间隔距离"));
+    if (m_media == MediaKind::Continuous)
+        m_gapDownEdit->setText(NumberText::Format(0, 6));
+    KeepRollLength();
+}
+
+void CSettingDlg::KeepRollLength()
+{
+    if (m_media == MediaKind::Sheet)
+        return;
+    const std::optional<double> offy = NumberText::Read(m_offyEdit->text());
+    const std::optional<double> length = NumberText::Read(m_idCyEdit->text());
+    if (offy && length)
+        m_pageCyEdit->setText(NumberText::Format(double(float(*offy) + float(*length)), 6));
 }
 
 void CSettingDlg::LoadRecord(const LayoutSettings& record)
@@ -182,6 +265,8 @@ void CSettingDlg::LoadRecord(const LayoutSettings& record)
     TitleRect = record.m_titleRect;
     ContextRect = record.m_contextRect;
     m_sheet = record.m_sheet;
+    m_media = record.m_media;
+    m_feedRotation = record.IsRoll() && IsFeedRotation(record.m_feedRotation) ? record.m_feedRotation : 0;
     m_sheetLengths = record;
 }
 
@@ -204,6 +289,13 @@ LayoutSettings CSettingDlg::Record() const
     record.m_titleRect = TitleRect;
     record.m_contextRect = ContextRect;
     record.m_sheet = m_sheet;
+    record.m_media = m_media;
+    record.m_feedRotation = record.IsRoll() ? m_feedRotation : 0;
+    // A roll's page is one label long; a continuous roll has no gap.
+    if (record.IsRoll())
+        record.m_pageCy = record.m_nOffy + record.m_idCy;
+    if (record.m_media == MediaKind::Continuous)
+        record.m_idOffCy = 0;
     ForgetSheetIfMoved(record, m_sheetLengths);
     return record;
 }
@@ -249,6 +341,7 @@ bool CSettingDlg::UpdateData(bool take)
         m_fontNameEdit->setText(FontDescription());
         m_colorShow->SetColor(FontColor());
         ShowSheetName();
+        ShowMedia();
     }
     return true;
 }

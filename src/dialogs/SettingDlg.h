@@ -17,6 +17,7 @@
 
 class CColorShow;
 class CSheetLibrary;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,6 +84,8 @@ public:
     LabelRect TitleRect;
     LabelRect ContextRect;
     ChosenSheet m_sheet; // the stock sheet the lengths came from, if any
+    MediaKind m_media = MediaKind::Sheet;
+    int m_feedRotation = 0;
 
 Q_SIGNALS:
     // The profile now holds the dialog's values (Apply or OK).
@@ -107,6 +110,10 @@ private:
     void OnBrowse();
     void OnChooseSheet();
     void ShowSheetName();
+    // Greys what a roll sets itself and keeps it in step: the paper's
+    // length follows the label, a continuous roll has no gap.
+    void ShowMedia();
+    void KeepRollLength();
 
     std::function<QWidget*()> m_activeView;
     std::function<const CSheetLibrary&()> m_library;
@@ -114,5 +121,12 @@ private:
     // The eight lengths m_sheet was chosen with: changed, it is no longer that sheet.
     LayoutSettings m_sheetLengths;
     QLabel* m_sheetName = nullptr;
+    QComboBox* m_mediaBox = nullptr;
+    QComboBox* m_rotationBox = nullptr;
+    QLabel* m_gapDownLabel = nullptr;
+    QLineEdit* m_pageCyEdit = nullptr;
+    QLineEdit* m_offyEdit = nullptr;
+    QLineEdit* m_idCyEdit = nullptr;
+    QLineEdit* m_gapDownEdit = nullptr;
     std::vector<Binding> m_bindings; // in exchange order
 };

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <climits>
 
-CSheetPlanPanel::CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& plan, QWidget* parent)
+CSheetPlanPanel::CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& plan, bool roll, QWidget* parent)
     : QWidget(parent), m_start(new QSpinBox(this)), m_copies(new QSpinBox(this))
 {
-    const int cells = int(std::clamp<std::uint32_t>(cellsPerSheet, 1, INT_MAX));
+    const int cells = roll ? 1 : int(std::clamp<std::uint32_t>(cellsPerSheet, 1, INT_MAX));
     m_start->setRange(1, cells);
     m_start->setValue(int(std::clamp<std::int64_t>(plan.start, 1, cells)));
     m_start->setToolTip(tr("第一张纸前面的 N−1 个标签位置留空，用于已经用过一部分的标签纸"));
@@ -22,9 +22,15 @@ CSheetPlanPanel::CSheetPlanPanel(std::uint32_t cellsPerSheet, const SheetPlan& p
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(new QLabel(Translation::Of("CSheetPlanPanel", kStartText), this));
+    auto* startLabel = new QLabel(Translation::Of("CSheetPlanPanel", kStartText), this);
+    layout->addWidget(startLabel);
     layout->addWidget(m_start);
-    layout->addSpacing(12);
+    if (roll) {
+        startLabel->hide();
+        m_start->hide();
+    } else {
+        layout->addSpacing(12);
+    }
     layout->addWidget(new QLabel(Translation::Of("CSheetPlanPanel", kCopiesText), this));
     layout->addWidget(m_copies);
     layout->addStretch();

@@ -49,3 +49,12 @@ QString StartBeyondSheet(const SheetPlan& plan, std::uint32_t perPage)
         .arg(plan.start)
         .arg(perPage);
 }
+
+QString StartOnRoll(const SheetPlan& plan, bool roll)
+{
+    if (!roll || plan.start <= 1)
+        return {};
+    return QCoreApplication::translate(
+               "SheetPlanOptions", "--start %1 不能用于卷标：卷标从打印机上的下一个标签开始打印，没有可跳过的位置。")
+        .arg(plan.start);
+}

@@ -27,3 +27,8 @@
 // The refusal of a start past the last of perPage cells on a sheet; empty
 // when it lies on the sheet or no cell fits (one blank sheet is made then).
 [[nodiscard]] QString StartBeyondSheet(const SheetPlan& plan, std::uint32_t perPage);
+
+// The refusal of a start past the first cell on a roll: a roll has no used
+// part to skip, its next label is where the printer stands. Empty for a
+// sheet, or a start of 1.
+[[nodiscard]] QString StartOnRoll(const SheetPlan& plan, bool roll);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/LayoutSettings.h"
+
 #include <QString>
 
 // The words of a layout file: its first line, its sections and their keys.
@@ -48,6 +50,25 @@ inline const QString kSerialStep = QStringLiteral("serial-step");
 inline const QString kDateFormat = QStringLiteral("date-format");
 
 inline const QString kRadius = QStringLiteral("radius");
+// Written only for a roll, so a sheet's file stays as older versions wrote it.
+inline const QString kMedia = QStringLiteral("media");
+inline const QString kFeedRotation = QStringLiteral("feed-rotation");
+inline const QString kMediaSheet = QStringLiteral("sheet");
+inline const QString kMediaRoll = QStringLiteral("roll");
+inline const QString kMediaContinuous = QStringLiteral("continuous");
+
+[[nodiscard]] inline QString MediaWord(MediaKind media)
+{
+    switch (media) {
+    case MediaKind::Roll:
+        return kMediaRoll;
+    case MediaKind::Continuous:
+        return kMediaContinuous;
+    case MediaKind::Sheet:
+        break;
+    }
+    return kMediaSheet;
+}
 
 // The bounds every length read is held to, in millimetres, as the stock
 // sheets and text blocks have them: a sheet is never ten metres.

@@ -124,6 +124,20 @@ Setter WordSetter(Enum& target, QString (*wordOf)(Enum), std::initializer_list<E
     };
 }
 
+Setter FeedRotationSetter(int& target)
+{
+    return [&target](QStringView value, QString& why) {
+        bool ok = false;
+        const int degrees = value.toInt(&ok);
+        if (!ok || !IsFeedRotation(degrees)) {
+            why = QCoreApplication::translate("LayoutFile", "应为下列之一：%1").arg(QStringLiteral("0, 90, 180, 270"));
+            return false;
+        }
+        target = degrees;
+        return true;
+    };
+}
+
 QString TypeWord(BarcodeType type) { return type == BarcodeType::None ? kNone : BarcodeTypeWord(type); }
 
 // The reading of one file, line by line.
@@ -216,6 +230,8 @@ std::map<QString, Setter> CReader::Setters(const QString& section)
             {kRadius, LengthSetter(sheet.cornerRadius, 0, kMaxLength, false)},
             {kLabelWidth, LengthSetter(sheet.labelWidth, 0, kMaxLength, false)},
             {kLabelHeight, LengthSetter(sheet.labelHeight, 0, kMaxLength, false)},
+            {kMedia, WordSetter(s.m_media, MediaWord, {MediaKind::Sheet, MediaKind::Roll, MediaKind::Continuous})},
+            {kFeedRotation, FeedRotationSetter(s.m_feedRotation)},
         };
     }
     if (section == kBarcode) {
@@ -323,8 +339,11 @@ bool CReader::Section(int number, const QString& name)
     m_sectionKnown = !m_setters.empty();
     if (!m_sectionKnown)
         Unknown(QLatin1Char('[') + name + QLatin1Char(']'));
-    if (name == kSheet)
+    if (name == kSheet) {
         m_content.layout.sheet.m_sheet = ChosenSheet{};
+        m_content.layout.sheet.m_media = MediaKind::Sheet;
+        m_content.layout.sheet.m_feedRotation = 0;
+    }
     if (name == kLogo)
         m_logoLine = number;
     return true;
@@ -431,6 +450,13 @@ LayoutFileResult CReader::Read(const QByteArray& bytes)
     }
     if (m_hasFace)
         m_content.layout.sheet.m_logfont.SetFaceName(m_faceName);
+    // A stock sheet's sizes without its name belong to no sheet: the profile
+    // reads them so, and they are never written back.
+    if (!m_content.layout.sheet.m_sheet.IsSet())
+        m_content.layout.sheet.m_sheet = ChosenSheet{};
+    // Only a roll is fed turned.
+    if (!m_content.layout.sheet.IsRoll())
+        m_content.layout.sheet.m_feedRotation = 0;
     m_result.content = std::move(m_content);
     return m_result;
 }

@@ -58,12 +58,17 @@ void WriteSheet(CLines& out, const LayoutSettings& s)
     for (const LogFontField& field : LogFontFields())
         out.Line(QString(field.key), QString::number(field.get(s.m_logfont)));
 
-    if (s.m_sheet.IsSet()) {
+    if (s.m_sheet.IsSet() || s.IsRoll())
         out.Section(kSheet);
+    if (s.m_sheet.IsSet()) {
         out.Line(kName, Escape(s.m_sheet.name));
         out.Line(kRadius, Length(s.m_sheet.cornerRadius, true));
         out.Line(kLabelWidth, Length(s.m_sheet.labelWidth, true));
         out.Line(kLabelHeight, Length(s.m_sheet.labelHeight, true));
+    }
+    if (s.IsRoll()) {
+        out.Line(kMedia, MediaWord(s.m_media));
+        out.Line(kFeedRotation, QString::number(IsFeedRotation(s.m_feedRotation) ? s.m_feedRotation : 0));
     }
 }
 

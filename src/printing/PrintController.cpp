@@ -7,10 +7,12 @@
 #include "dialogs/UserDialogs.h"
 #include "labels/EtikorDoc.h"
 #include "printing/PrintPreviewDlg.h"
+#include "printing/ThermalPrinting.h"
 #include "render/CalibrationPage.h"
 #include "render/SheetExport.h"
 #include "render/SheetPainter.h"
 #include "settings/LayoutSettings.h"
+#include "thermal/MonoPages.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -70,7 +72,7 @@ void CPrintController::OnFilePrint(CEtikorDoc& document)
     document.FollowLayout(layout.sheet);
     UseSheetPaper(*m_printer, layout.sheet);
     QPrintDialog dialog(m_printer.get(), m_parent);
-    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan, layout.sheet.IsRoll());
     // A start kept from a larger sheet is brought within this one, as shown.
     m_plan = panel->Plan();
     panel->setWindowTitle(Translation::Of("CPrintController", kPlanTabTitle));
@@ -118,15 +120,26 @@ void CPrintController::OnFilePrintPreview(CEtikorDoc& document)
     CPrintPreviewDlg dialog(*m_printer, m_parent);
     dialog.setWindowTitle(tr("打印预览 - %1").arg(document.GetTitle()));
     // The plan sits below the preview's tool bar; the pages follow it at once.
-    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan);
+    auto* panel = new CSheetPlanPanel(document.m_nPerPage, m_plan, layout.sheet.IsRoll());
     m_plan = panel->Plan();
     dialog.AddPanel(panel);
-    const auto showPlan = [&dialog, &document, &layout](const SheetPlan& plan) {
+    const auto showPlan = [this, &dialog, &document, &layout](const SheetPlan& plan) {
         auto sheets = std::make_shared<const CSheetPainter>(document, layout, plan);
-        dialog.SetPages(PrintPageCount(document, plan),
-                        [sheets](QPainter& painter, int page) { sheets->PaintSheet(painter, page - 1); });
-        dialog.SetCellsOutside(
-            [sheets](int page, int dpi, const QRectF& area) { return sheets->CellsOutside(page - 1, dpi, area); });
+        // A job painted one bit a dot is previewed so, at the printer's dots.
+        if (PaintsOneBit(*m_printer, layout.sheet))
+            dialog.SetPages(
+                PrintPageCount(document, plan),
+                PaintOneBitPage(std::make_shared<CMonoPages>(document, layout, plan, m_printer->resolution())));
+        else
+            dialog.SetPages(PrintPageCount(document, plan), [sheets, &layout](QPainter& painter, int page) {
+                PaintFedSheet(painter, *sheets, page - 1, layout.sheet);
+            });
+        // A roll's page has no margins and is printed whole or refused, and
+        // a turned one does not lie as the cells are measured.
+        const bool roll = layout.sheet.IsRoll();
+        dialog.SetCellsOutside([sheets, roll](int page, int dpi, const QRectF& area) {
+            return roll ? std::vector<QRect>() : sheets->CellsOutside(page - 1, dpi, area);
+        });
     };
     showPlan(m_plan);
     connect(panel, &CSheetPlanPanel::PlanChanged, &dialog, [this, showPlan](const SheetPlan& plan) {
@@ -201,6 +214,15 @@ PaintPage CalibrationPageOn(const QPrinter& target, const PrinterCalibration& us
 
 bool RunCalibrationPage(QPrinter& target, const QString& printerName, const PrinterCalibration& tried)
 {
+    // The page is a drawing for a driver: a printer that takes only its
+    // own commands would print the PDF's bytes as text.
+    if (TargetOf(target) == PrinterTarget::Queue && ThermalFormatFor(target.printerName())) {
+        Messages::Warning(QCoreApplication::translate("CPrintController",
+                                                      "打印机“%1”设为以 ZPL 或 TSPL 打印，校准页只能经驱动程序打印。"
+                                                      "请先把它的打印机语言设为“驱动程序”。")
+                              .arg(target.printerName()));
+        return false;
+    }
     const PrinterCalibration used = CalibrationUsed(target, printerName, tried);
     return RunPrintJob(target, PageChoice{}, CalibrationPageOn(target, used), used);
 }

@@ -98,6 +98,8 @@ private:
     QTemporaryFile m_file;
 };
 
+} // namespace
+
 // Asked before anything is painted, so a queue that refuses jobs says so
 // at once, in its administrator's words rather than the scheduler's. A
 // paused queue takes the job, which waits; the user is told so.
@@ -125,8 +127,6 @@ bool QueueTakesJobs(const QString& printer)
     }
     return true;
 }
-
-} // namespace
 
 int PageChoice::Count() const
 {

@@ -60,6 +60,11 @@ void PaintPrintPage(QPainter& painter, int page, const PaintPage& paint, const P
 // corner: scaled, then moved.
 [[nodiscard]] QTransform CalibrationTransform(const PrinterCalibration& calibration, double dpiX, double dpiY);
 
+// Whether the print queue takes jobs now, asked before a job is made: false,
+// said through the message path, when it is unknown or refuses them; a
+// paused queue takes the job, which waits, and the user is told so.
+[[nodiscard]] bool QueueTakesJobs(const QString& printer);
+
 // Paints the chosen pages on the printer, one after the other, each placed
 // as PaintPrintPage places it. For
 // a print queue the pages go to a private file first and are handed over

@@ -144,7 +144,8 @@ double BarcodeModulePixels(const BarcodeSymbol& symbol, const QRect& target)
     return target.width() / symbol.size.width();
 }
 
-void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& held)
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& held,
+                       BarcodeModules modules)
 {
     if (!held)
         return;
@@ -155,10 +156,15 @@ void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared
     double unitY = 0;
     double barsHeight = 0; // linear: device pixels the bars span
     const double minimum = MinimumModulePixels(painter);
+    const auto moduleSize = [&](double available) {
+        if (modules == BarcodeModules::WholeDots)
+            return std::max(1.0, std::floor(available));
+        return ModulePixels(available, minimum);
+    };
     if (symbol.matrix) {
-        unitX = unitY = ModulePixels(BarcodeModulePixels(symbol, target), minimum);
+        unitX = unitY = moduleSize(BarcodeModulePixels(symbol, target));
     } else {
-        unitX = ModulePixels(BarcodeModulePixels(symbol, target), minimum);
+        unitX = moduleSize(BarcodeModulePixels(symbol, target));
         barsHeight = target.height() - TailHeight(symbol) * unitX;
         if (barsHeight < 1 || symbol.barHeight <= 0)
             return;

@@ -28,6 +28,15 @@ inline constexpr double kMinBarHeightMm = 3.0;
 // Device pixels a module would have in target, before any rounding.
 [[nodiscard]] double BarcodeModulePixels(const BarcodeSymbol& symbol, const QRect& target);
 
+// How a symbol's modules meet the device's pixels.
+enum class BarcodeModules {
+    // Whole pixels when that costs the symbol little (see DrawBarcodeSymbol).
+    Usual,
+    // Always whole pixels, the largest number that fits, at least one: on a
+    // one-bit device a module of 2.5 dots prints its bars 2 and 3 dots wide.
+    WholeDots,
+};
+
 // Draws the symbol into target (device pixels) in black on white, its
 // quiet zones included: a matrix symbol square and centred, a linear one
 // across the width with its bars filling the height left by the digits.
@@ -35,7 +44,8 @@ inline constexpr double kMinBarHeightMm = 3.0;
 // by a quarter at most and keeps them kMinModuleMm wide; bars are filled rectangles, so a PDF keeps them as
 // vectors. On pixel devices a QR or Data Matrix symbol is drawn once into
 // an image at its module size and copied after, the same pixels.
-void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& symbol);
+void DrawBarcodeSymbol(QPainter& painter, const QRect& target, const std::shared_ptr<const BarcodeSymbol>& symbol,
+                       BarcodeModules modules = BarcodeModules::Usual);
 
 // Labels that went without a barcode (data the kind cannot carry, a symbol
 // that does not fit), counted while painting: each label once however many

@@ -44,8 +44,8 @@ std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan)
     return std::max<std::int64_t>(1, plan.SheetsNeeded(doc.LabelCount(), doc.m_nPerPage));
 }
 
-CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan)
-    : m_doc(doc), m_layout(layout), m_plan(plan), m_prefetch(std::make_unique<CBarcodePrefetch>())
+CSheetPainter::CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan, PaintDots dots)
+    : m_doc(doc), m_layout(layout), m_plan(plan), m_dots(dots), m_prefetch(std::make_unique<CBarcodePrefetch>())
 {
     // A refused template paints its labels empty; the commands refuse it before painting.
     if (doc.Records())
@@ -219,6 +219,12 @@ void CSheetPainter::Paint(QPainter& painter, int originX, std::int64_t position,
     area.dpiY = dpiY;
 
     painter.save();
+    if (m_dots == PaintDots::OneBit) {
+        // Grey edges would only be thresholded away, unevenly.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     painter.setFont(font);
     painter.setPen(ColorFromColorRef(m_layout.sheet.m_fontColor));
     for (std::int64_t s = 0; s < sheetCount; ++s) {
@@ -356,5 +362,6 @@ void CSheetPainter::DrawBarcode(QPainter& painter, std::int64_t index, const QSt
         return;
     }
     if (target.intersects(area.visible))
-        DrawBarcodeSymbol(painter, target, result.symbol);
+        DrawBarcodeSymbol(painter, target, result.symbol,
+                          m_dots == PaintDots::OneBit ? BarcodeModules::WholeDots : BarcodeModules::Usual);
 }

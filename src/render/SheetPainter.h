@@ -21,6 +21,14 @@ class CEtikorDoc;
 class QPainter;
 struct SheetScale;
 
+// How finely a device shows what is painted. A one-bit device (a thermal
+// printer's head) has no grey: nothing is smoothed, and a barcode's modules
+// are whole device pixels so every bar prints the same width.
+enum class PaintDots {
+    Any,
+    OneBit,
+};
+
 // The sheets a document prints or exports with a plan: its pages, and one
 // blank sheet when there is nothing to place.
 [[nodiscard]] std::int64_t SheetCount(const CEtikorDoc& doc, const SheetPlan& plan = {});
@@ -35,7 +43,8 @@ class CSheetPainter
 public:
     // The plan places the labels on printed and exported sheets; the screen
     // always shows the document as it is.
-    CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan = {});
+    CSheetPainter(const CEtikorDoc& doc, const SheetLayout& layout, const SheetPlan& plan = {},
+                  PaintDots dots = PaintDots::Any);
     ~CSheetPainter();
 
     // The screen: sheets one below the other from the top-left corner of
@@ -97,6 +106,7 @@ private:
     const CEtikorDoc& m_doc;
     SheetLayout m_layout;
     SheetPlan m_plan;
+    PaintDots m_dots = PaintDots::Any;
     mutable CBarcodeTally m_barcodeTally;
     mutable CTextBlockTally m_blockTally;
     std::vector<CBlockText> m_blockTexts; // a label file's block words, compiled once

@@ -128,6 +128,8 @@ void CCommandLineInfo::ReadCommand(const QList<Occurrence>& options, const QStri
     case ShowGrid:
     case ExportPdf:
     case ExportPng:
+    case ExportZpl:
+    case ExportTspl:
         if (m_files.isEmpty())
             m_strUsageError =
                 QCoreApplication::translate("CommandLine", "%1 需要至少一个标签文件。").arg(options.first().written);

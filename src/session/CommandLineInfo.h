@@ -65,6 +65,8 @@ public:
         ShowHelp,
         ShowVersion,
         ListColumns,
+        ExportZpl,
+        ExportTspl,
     };
 
     // What -Unregister reports, when everything was removed and when not.
@@ -107,10 +109,10 @@ public:
 
     // The commands for scripts.
     QStringList m_files;                // the label files, in order; "-" is standard input
-    QString m_strOutput;                // --pdf: the file; --png: the file name pattern
+    QString m_strOutput;                // --pdf, --zpl, --tspl: the file; --png: the file name pattern
     QByteArray m_codePage;              // --codepage
     std::optional<QuoteStyle> m_quotes; // --quotes
-    int m_nDpi = 0;                     // --dpi
+    int m_nDpi = 0;                     // --dpi (0: not given)
     QString m_strSheet;                 // --sheet: "maker part" or an alias, for this run only
     QString m_strLayout;                // --layout: the layout file this run paints; "-" is standard input
     QString m_strSheetText;             // --list-sheets: what to look for; empty lists all

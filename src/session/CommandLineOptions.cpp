@@ -16,6 +16,9 @@ using Value = std::optional<QString>;
 // The resolutions --png accepts: a sheet of A4 at 2400 dpi is already 560 million pixels.
 constexpr int kMinDpi = 1;
 constexpr int kMaxDpi = 2400;
+// A label printer's: no printer's head has fewer dots than 100 an inch, or more than 1200.
+constexpr int kMinThermalDpi = 100;
+constexpr int kMaxThermalDpi = 1200;
 
 const QString kRestartPrefix = QStringLiteral("-RestartByRestartManager:");
 
@@ -56,10 +59,12 @@ QString SetQuotes(C& info, const Value& value, std::uint32_t)
 
 QString SetDpi(C& info, const Value& value, std::uint32_t)
 {
+    // A thermal printer's head has one of a few resolutions; a PNG any.
+    const bool thermal = info.m_nShellCommand == C::ExportZpl || info.m_nShellCommand == C::ExportTspl;
     QString error;
-    const std::optional<std::int64_t> dpi =
-        ReadOptionNumber(QStringLiteral("--dpi"), value, kMinDpi, kMaxDpi,
-                         QCoreApplication::translate("CommandLine", "--dpi 后面缺少分辨率。"), &error);
+    const std::optional<std::int64_t> dpi = ReadOptionNumber(
+        QStringLiteral("--dpi"), value, thermal ? kMinThermalDpi : kMinDpi, thermal ? kMaxThermalDpi : kMaxDpi,
+        QCoreApplication::translate("CommandLine", "--dpi 后面缺少分辨率。"), &error);
     if (dpi)
         info.m_nDpi = int(*dpi);
     return error;
@@ -176,16 +181,19 @@ bool IsRestart(const QString& argument)
 
 // The commands reading label files, those painting sheets, and those
 // following the layout.
-const QList<C::Command> kReadLabels{C::ListLabels, C::ShowGrid, C::ExportPdf, C::ExportPng};
-const QList<C::Command> kPaintSheets{C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
-const QList<C::Command> kFollowLayout{C::ShowGrid, C::FilePrint, C::FilePrintTo, C::ExportPdf, C::ExportPng};
+const QList<C::Command> kReadLabels{C::ListLabels, C::ShowGrid,  C::ExportPdf,
+                                    C::ExportPng,  C::ExportZpl, C::ExportTspl};
+const QList<C::Command> kPaintSheets{C::FilePrint, C::FilePrintTo, C::ExportPdf,
+                                     C::ExportPng, C::ExportZpl,   C::ExportTspl};
+const QList<C::Command> kFollowLayout{C::ShowGrid,  C::FilePrint, C::FilePrintTo, C::ExportPdf,
+                                      C::ExportPng, C::ExportZpl, C::ExportTspl};
 // Reading tables of records, and making labels of them.
-const QList<C::Command> kReadRecords{C::ListLabels,  C::ShowGrid,  C::ExportPdf,  C::ExportPng,
-                                     C::ListColumns, C::FilePrint, C::FilePrintTo};
+const QList<C::Command> kReadRecords{C::ListLabels, C::ShowGrid,    C::ExportPdf, C::ExportPng,  C::ExportZpl,
+                                     C::ExportTspl, C::ListColumns, C::FilePrint, C::FilePrintTo};
 // Everything that reads a layout: all but the help, the version and the sheet list.
-const QList<C::Command> kTakeLayout{C::ListLabels,  C::ShowGrid,  C::ExportPdf,  C::ExportPng,
-                                    C::ListColumns, C::FilePrint, C::FilePrintTo};
-const QList<C::Command> kMakeLabels{C::ListLabels, C::ExportPdf, C::ExportPng};
+const QList<C::Command> kTakeLayout{C::ListLabels, C::ShowGrid,    C::ExportPdf, C::ExportPng,  C::ExportZpl,
+                                    C::ExportTspl, C::ListColumns, C::FilePrint, C::FilePrintTo};
+const QList<C::Command> kMakeLabels{C::ListLabels, C::ExportPdf, C::ExportPng, C::ExportZpl, C::ExportTspl};
 
 } // namespace
 
@@ -204,8 +212,10 @@ const QList<CommandLineOption>& CommandLineOptions()
          .role = O::Flag,
          .command = C::FilePrintTo,
          .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件 打印机 [驱动程序 端口]"),
-         .description =
-             QT_TRANSLATE_NOOP("CommandLine", "把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口"),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "把文件的各张纸打印到指定的打印机（驱动程序和端口不起作用），不显示窗口。"
+                                          "打印机写成 socket://主机[:端口]（端口默认 9100）时，标签以该地址在"
+                                          "“打印机校准”中标记的语言（未标记时为 ZPL，203 dpi）直接发送过去"),
          .usage = O::OwnUsageLine},
         {.spellings = {QStringLiteral("-Register"), QStringLiteral("-Regserver"), QStringLiteral("-RegisterPerUser"),
                        QStringLiteral("-RegserverPerUser")},
@@ -263,6 +273,26 @@ const QList<CommandLineOption>& CommandLineOptions()
                                           "模式中的 %d 换成纸的编号（从 1 起），%% 表示 %"),
          .set = SetOutput,
          .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--zpl")},
+         .role = O::Command,
+         .command = C::ExportZpl,
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "输出.zpl"),
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "把各页写成斑马（ZPL）标签打印机的指令，每页一个标签，"
+                                          "分辨率由 --dpi 给出（默认 203）；输出为 - 时写到标准输出"),
+         .set = SetOutput,
+         .usage = O::OwnUsageLine},
+        {.spellings = {QStringLiteral("--tspl")},
+         .role = O::Command,
+         .command = C::ExportTspl,
+         .valueName = QT_TRANSLATE_NOOP("CommandLine", "输出.tspl"),
+         .arguments = QT_TRANSLATE_NOOP("CommandLine", "文件..."),
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "把各页写成 TSC（TSPL）标签打印机的指令，每页一个标签，"
+                                          "分辨率由 --dpi 给出（默认 203）；输出为 - 时写到标准输出"),
+         .set = SetOutput,
+         .usage = O::OwnUsageLine},
         {.spellings = {QStringLiteral("--list-sheets")},
          .role = O::Command,
          .command = C::ListSheets,
@@ -300,8 +330,10 @@ const QList<CommandLineOption>& CommandLineOptions()
          .set = SetQuotes},
         {.spellings = {QStringLiteral("--dpi")},
          .valueName = QT_TRANSLATE_NOOP("CommandLine", "分辨率"),
-         .description = QT_TRANSLATE_NOOP("CommandLine", "PNG 的分辨率，每英寸点数（1–2400）"),
-         .takenBy = {C::ExportPng},
+         .description = QT_TRANSLATE_NOOP("CommandLine",
+                                          "PNG 的分辨率，每英寸点数（1–2400）；"
+                                          "标签打印机的分辨率（100–1200，默认 203）"),
+         .takenBy = {C::ExportPng, C::ExportZpl, C::ExportTspl},
          .set = SetDpi},
         {.spellings = {QStringLiteral("--start")},
          .valueName = QT_TRANSLATE_NOOP("CommandLine", "N"),

@@ -60,6 +60,29 @@ ChosenSheet ReadChosenSheet()
     return sheet;
 }
 
+MediaKind ReadMediaKind()
+{
+    const int stored = CSettingsAccessor::Store().GetProfileInt(CSettingsAccessor::kSection, LayoutKeys::kMedia,
+                                                                int(MediaKind::Sheet));
+    switch (stored) {
+    case int(MediaKind::Roll):
+        return MediaKind::Roll;
+    case int(MediaKind::Continuous):
+        return MediaKind::Continuous;
+    default:
+        return MediaKind::Sheet;
+    }
+}
+
+bool IsFeedRotation(int degrees) { return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270; }
+
+int ReadFeedRotation()
+{
+    const int stored =
+        CSettingsAccessor::Store().GetProfileInt(CSettingsAccessor::kSection, LayoutKeys::kFeedRotation, 0);
+    return IsFeedRotation(stored) ? stored : 0;
+}
+
 bool SameLengths(const LayoutSettings& a, const LayoutSettings& b)
 {
     return a.m_nOffx == b.m_nOffx && a.m_nOffy == b.m_nOffy && a.m_idCx == b.m_idCx && a.m_idCy == b.m_idCy
@@ -92,6 +115,8 @@ LayoutSettings LoadLayoutSettings()
     s.m_titleRect = ReadLabelRect(LayoutKeys::kTitleRect);
     s.m_contextRect = ReadLabelRect(LayoutKeys::kContextRect);
     s.m_sheet = ReadChosenSheet();
+    s.m_media = ReadMediaKind();
+    s.m_feedRotation = s.IsRoll() ? ReadFeedRotation() : 0;
     return s;
 }
 
@@ -123,6 +148,14 @@ bool SaveLayoutSettings(const LayoutSettings& s)
         for (const QString& key :
              {LayoutKeys::kSheetName, LayoutKeys::kSheetRadius, LayoutKeys::kSheetLabelCx, LayoutKeys::kSheetLabelCy})
             store.RemoveKey(section, key);
+    }
+    if (s.IsRoll()) {
+        store.WriteProfileInt(section, LayoutKeys::kMedia, int(s.m_media));
+        store.WriteProfileInt(section, LayoutKeys::kFeedRotation,
+                              IsFeedRotation(s.m_feedRotation) ? s.m_feedRotation : 0);
+    } else {
+        store.RemoveKey(section, LayoutKeys::kMedia);
+        store.RemoveKey(section, LayoutKeys::kFeedRotation);
     }
     return store.Flush();
 }

@@ -36,8 +36,23 @@ inline const QString kTitleDefault = QStringLiteral("k71 张");
 inline const QString kImageRect = QStringLiteral("ImageRect");
 inline const QString kTitleRect = QStringLiteral("TitleRect");
 inline const QString kContextRect = QStringLiteral("ContextRect");
+// Written only for a roll layout, so a sheet layout's profile stays as it was.
+inline const QString kMedia = QStringLiteral("Media");
+inline const QString kFeedRotation = QStringLiteral("FeedRotation");
 
 } // namespace LayoutKeys
+
+// What the labels are on. On a roll the page is one label, or one row of a
+// 2- or 3-across roll: m_pageCx is the liner's width, m_pageCy the label's
+// length along the roll (m_nOffy + m_idCy), and m_idOffCy is the gap between
+// labels along the roll (0 on a continuous roll, whose m_idCy is the length
+// cut for each label). A thermal printer is told that gap; pages never hold
+// a second row.
+enum class MediaKind : int {
+    Sheet = 0,
+    Roll = 1,       // die-cut labels with a gap (or black mark) between them
+    Continuous = 2, // no gaps: each label is m_idCy long
+};
 
 // Everything that says how labels are laid out on a sheet, as one record.
 // Nothing keeps a copy between uses: every user reads what it needs when it
@@ -60,7 +75,14 @@ struct LayoutSettings
     LabelRect m_titleRect;
     LabelRect m_contextRect;
     ChosenSheet m_sheet;
+    MediaKind m_media = MediaKind::Sheet;
+    int m_feedRotation = 0; // degrees the page is turned for a printer that feeds sideways: 0, 90, 180, 270
+
+    [[nodiscard]] bool IsRoll() const { return m_media != MediaKind::Sheet; }
 };
+
+// Whether degrees is a feed rotation (0, 90, 180, 270).
+[[nodiscard]] bool IsFeedRotation(int degrees);
 
 // Whether the eight lengths (paper, offsets, label, gaps) are the same.
 [[nodiscard]] bool SameLengths(const LayoutSettings& a, const LayoutSettings& b);
@@ -77,10 +99,13 @@ void ForgetSheetIfMoved(LayoutSettings& edited, const LayoutSettings& chosen);
 [[nodiscard]] QString ReadTitle();
 [[nodiscard]] LabelRect ReadLabelRect(const QString& key);
 [[nodiscard]] ChosenSheet ReadChosenSheet();
+// A stored value outside the kinds or rotations counts as a sheet, unturned.
+[[nodiscard]] MediaKind ReadMediaKind();
+[[nodiscard]] int ReadFeedRotation();
 
 // The whole record, read and written in its field order. The save writes all
-// fifteen keys, changed or not, and the chosen sheet's keys only when there
-// is one (removing them when not), then puts the profile on disk; false when
+// fifteen keys, changed or not, the chosen sheet's keys only when there
+// is one and the roll's only for a roll (removing them when not), then puts the profile on disk; false when
 // the profile file could not take them (they still hold for this run).
 [[nodiscard]] LayoutSettings LoadLayoutSettings();
 bool SaveLayoutSettings(const LayoutSettings& settings);

@@ -75,7 +75,17 @@ std::optional<bool> ReadSwitch(const QString& text)
     return std::nullopt;
 }
 
-QString NumberWord(double value) { return NumberText::Format(value, 15); }
+// The fewest digits that read back as the very same value, so a block
+// stored or written to a file comes back unchanged.
+QString NumberWord(double value)
+{
+    for (int digits = 15; digits < 17; ++digits) {
+        const QString text = NumberText::Format(value, digits);
+        if (ReadNumber(text) == value)
+            return text;
+    }
+    return NumberText::Format(value, 17);
+}
 
 std::optional<QString> SetLength(double& field, const QString& value, bool notNegative)
 {

@@ -64,8 +64,14 @@ QString Short(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+// A roll's paper: its liner's width after the word.
+constexpr QStringView kRollWord = u"卷纸";
+constexpr QStringView kContinuousWord = u"连续卷纸";
+
 QString PaperText(const StockSheet& sheet)
 {
+    if (sheet.roll)
+        return (sheet.continuous ? kContinuousWord : kRollWord).toString() + u' ' + Short(sheet.paperWidth);
     for (const NamedPaper& paper : kPapers) {
         if (paper.id == sheet.paperName && paper.width == sheet.paperWidth && paper.height == sheet.paperHeight)
             return paper.name.toString();
@@ -88,7 +94,8 @@ QString EtikorSheetFile::Header()
     return QStringLiteral(
         "# Etikor 标签纸：每行一种，字段以 | 分隔，长度单位为毫米。\n"
         "# 厂家 | 型号 | 说明 | 纸张 | 标签宽×高 | 列×行 | 首个标签左上角 x,y | 标签间距（左上角到下一个左上角）x,y | 圆角半径 [| 别名,别名]\n"
-        "# 纸张写 A4、A5、A3、Letter 或 宽×高；× 也可写作 x 或 *。以 # 开头的行和空行不读。\n");
+        "# 纸张写 A4、A5、A3、Letter 或 宽×高；× 也可写作 x 或 *。以 # 开头的行和空行不读。\n"
+        "# 卷标的纸张写“卷纸 底纸宽”，连续卷标写“连续卷纸 底纸宽”：只有一行，间距 y 为标签高加间隙。\n");
 }
 
 std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& why)
@@ -107,6 +114,18 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
         return std::nullopt;
     }
     const QStringView paper = fields[3].trimmed();
+    for (const QStringView word : {kContinuousWord, kRollWord}) {
+        if (!sheet.roll && paper.startsWith(word)) {
+            sheet.roll = true;
+            sheet.continuous = word == kContinuousWord;
+            const std::optional<double> width = Number(paper.sliced(word.size()));
+            if (!width) {
+                why = QCoreApplication::translate("EtikorSheetFile", "纸张“%1”无法识别").arg(paper);
+                return std::nullopt;
+            }
+            sheet.paperWidth = *width;
+        }
+    }
     for (const NamedPaper& named : kPapers) {
         if (paper.compare(named.name, Qt::CaseInsensitive) == 0) {
             sheet.paperName = named.id.toString();
@@ -114,7 +133,7 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
             sheet.paperHeight = named.height;
         }
     }
-    if (sheet.paperName.isEmpty()) {
+    if (!sheet.roll && sheet.paperName.isEmpty()) {
         const auto size = Pair(paper, false);
         if (!size) {
             why = QCoreApplication::translate("EtikorSheetFile", "纸张“%1”无法识别").arg(paper);
@@ -145,6 +164,16 @@ std::optional<StockSheet> EtikorSheetFile::ReadLine(QStringView line, QString& w
     std::tie(sheet.x0, sheet.y0) = *first;
     std::tie(sheet.dx, sheet.dy) = *pitch;
     sheet.cornerRadius = *radius;
+    if (sheet.roll) {
+        // A page is one row as it comes off the roll.
+        if (sheet.rows != 1) {
+            why = QCoreApplication::translate("EtikorSheetFile", "卷纸只能有一行");
+            return std::nullopt;
+        }
+        sheet.paperHeight = sheet.y0 + sheet.labelHeight;
+        if (sheet.continuous)
+            sheet.dy = sheet.labelHeight;
+    }
     if (fields.size() == 10) {
         for (const QStringView alias : fields[9].split(u',', Qt::SkipEmptyParts)) {
             if (!alias.trimmed().isEmpty())

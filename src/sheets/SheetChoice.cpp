@@ -51,6 +51,12 @@ bool ApplyTo(const StockSheet& sheet, LayoutSettings& layout)
         return false;
     fit->ApplyTo(layout);
     layout.m_sheet = Of(sheet);
+    // A roll keeps the way it was fed; a sheet is never turned.
+    const MediaKind media =
+        !sheet.roll ? MediaKind::Sheet : (sheet.continuous ? MediaKind::Continuous : MediaKind::Roll);
+    if (media == MediaKind::Sheet || !layout.IsRoll())
+        layout.m_feedRotation = 0;
+    layout.m_media = media;
     return true;
 }
 

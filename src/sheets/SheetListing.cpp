@@ -48,6 +48,8 @@ QString Millimetres(double value) { return QString::number(std::round(value * 10
 
 QString SheetListing::PaperText(const StockSheet& sheet)
 {
+    if (sheet.roll && sheet.continuous)
+        return QCoreApplication::translate("SheetListing", "连续卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
     if (sheet.roll)
         return QCoreApplication::translate("SheetListing", "卷纸 %1 mm").arg(Millimetres(sheet.paperWidth));
     const QString size = Millimetres(sheet.paperWidth) + u'×' + Millimetres(sheet.paperHeight) + QStringLiteral(" mm");

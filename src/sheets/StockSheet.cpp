@@ -19,6 +19,7 @@ void StockSheet::CopyGeometry(const StockSheet& other)
     paperWidth = other.paperWidth;
     paperHeight = other.paperHeight;
     roll = other.roll;
+    continuous = other.continuous;
     labelWidth = other.labelWidth;
     labelHeight = other.labelHeight;
     cornerRadius = other.cornerRadius;

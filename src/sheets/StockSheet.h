@@ -4,8 +4,10 @@
 #include <QStringList>
 
 // One label sheet as sold: who makes it, its part number, its paper and
-// where its labels lie, all in millimetres. Sheets Etikor cannot lay out
-// (round labels, several layouts, rolls) are kept too, so a user looking
+// where its labels lie, all in millimetres. A roll Etikor lays out is one
+// row a page: paperHeight is y0 + labelHeight, dy the pitch along the roll
+// (label and gap). Sheets Etikor cannot lay out (round labels, several
+// layouts, gLabels' rolls) are kept too, so a user looking
 // for one learns why it cannot be chosen; Usable() says which.
 struct StockSheet
 {
@@ -26,7 +28,8 @@ struct StockSheet
     QString paperName; // "A4", "US-Letter", … or empty for a size of its own
     double paperWidth = 0;
     double paperHeight = 0;
-    bool roll = false; // roll or continuous paper
+    bool roll = false;       // roll or continuous paper
+    bool continuous = false; // a roll without gaps: each label is cut labelHeight long
 
     double labelWidth = 0;
     double labelHeight = 0;

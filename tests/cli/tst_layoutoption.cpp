@@ -173,14 +173,19 @@ void TestLayoutOption::samplesPrintProducts_data()
 {
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QByteArray>("grid");
-    QTest::newRow("3 x 8") << QStringLiteral("price-tags-a4-3x8.etl") << QByteArray("\"cols\": 3, \"rows\": 8");
-    QTest::newRow("5 x 13") << QStringLiteral("price-tags-5x13.etl") << QByteArray("\"cols\": 5, \"rows\": 13");
+    QTest::addColumn<QSize>("pixels"); // the first page at 100 dpi, cut to whole pixels
+    const QSize a4(826, 1169);
+    QTest::newRow("3 x 8") << QStringLiteral("price-tags-a4-3x8.etl") << QByteArray("\"cols\": 3, \"rows\": 8") << a4;
+    QTest::newRow("5 x 13") << QStringLiteral("price-tags-5x13.etl") << QByteArray("\"cols\": 5, \"rows\": 13") << a4;
+    QTest::newRow("40 x 30 roll, a label a page")
+        << QStringLiteral("price-tag-roll-40x30.etl") << QByteArray("\"cols\": 1, \"rows\": 1") << QSize(157, 118);
 }
 
 void TestLayoutOption::samplesPrintProducts()
 {
     QFETCH(QString, sample);
     QFETCH(QByteArray, grid);
+    QFETCH(QSize, pixels);
     const QString layout = QStringLiteral(ETIKOR_SAMPLES "/") + sample;
     const QString products = QStringLiteral(ETIKOR_SAMPLES "/products.csv");
     const EtikorRun shown =
@@ -194,9 +199,9 @@ void TestLayoutOption::samplesPrintProducts()
     // Every product has a barcode that fits: nothing is said about one.
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
     const QImage sheet(m_dir->filePath(QStringLiteral("tags-1.png")));
-    QCOMPARE(sheet.size(), QSize(826, 1169)); // A4 at 100 dpi, cut to whole pixels
-    // Ink in the first label's cell and none at the bottom, where no product reaches.
-    QVERIFY(!InkBounds(sheet, QRect(0, 0, 150, 150)).isEmpty());
+    QCOMPARE(sheet.size(), pixels);
+    // Ink in the first label's cell and none at the bottom of a sheet, where no product reaches.
+    QVERIFY(!InkBounds(sheet, QRect(0, 0, 150, 110)).isEmpty());
     QVERIFY(InkBounds(sheet, QRect(0, 1000, 826, 160)).isEmpty());
 }
 

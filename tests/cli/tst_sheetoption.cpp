@@ -88,6 +88,13 @@ void TestSheetOption::gridOfSheet_data()
     QTest::newRow("stored wider than sold")
         << "Testwerk TW-WIDE" << 0 << "{\"labels\": 30, \"cols\": 2, \"rows\": 8, \"perPage\": 16, \"pages\": 2}\n"
         << "";
+    QTest::newRow("shipped roll: a label a page") << "通用 卷标-40x30" << 0
+                                                  << "{\"labels\": 30, \"cols\": 1, \"rows\": 1, \"perPage\": 1, "
+                                                     "\"pages\": 30}\n"
+                                                  << "";
+    QTest::newRow("shipped 2-across roll: a row a page")
+        << "通用 卷标-双排-40x30" << 0 << "{\"labels\": 30, \"cols\": 2, \"rows\": 1, \"perPage\": 2, \"pages\": 15}\n"
+        << "";
     QTest::newRow("unknown: the nearest named") << "Testwerk TW-2" << 2 << ""
                                                 << "  Testwerk TW-21";
     QTest::newRow("unusable: why, and others") << "Testwerk TW-OFF" << 2 << ""
@@ -224,6 +231,13 @@ void TestSheetOption::listSheets()
         const bool near = (qAbs(w - 70) <= 0.5 && qAbs(h - 37) <= 0.5) || (qAbs(w - 37) <= 0.5 && qAbs(h - 70) <= 0.5);
         QVERIFY2(near, qPrintable(line));
     }
+
+    // The shipped rolls, usable, their liner for paper.
+    const EtikorRun rolls = Etikor({QStringLiteral("--list-sheets"), QStringLiteral("通用 卷")});
+    QCOMPARE(rolls.exitCode, 0);
+    const QStringList rollLines = QString::fromUtf8(rolls.output).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(rollLines.contains(QStringLiteral("通用 卷标-双排-40x30\t40×30 mm\t2×1\t卷纸 84 mm")));
+    QVERIFY(rollLines.contains(QStringLiteral("通用 连续卷-57x40\t57×40 mm\t1×1\t连续卷纸 57 mm")));
 }
 
 QTEST_MAIN(TestSheetOption)

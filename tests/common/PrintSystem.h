@@ -32,6 +32,14 @@ inline const QString kPausedQueue = QStringLiteral("etikor-paused"); // stopped;
 inline const QString kPausedReason = QStringLiteral("卡纸，等待处理");
 // Writes PDF on US Letter unless the job names its paper; takes any size.
 inline const QString kLetterQueue = QStringLiteral("etikor-letter");
+// Queues sending their jobs to a printer's raw port, added by the test
+// that needs them (SocketQueueTo): one without a driver, one with one.
+inline const QString kRawQueue = QStringLiteral("etikor-raw");
+inline const QString kDriverSocketQueue = QStringLiteral("etikor-driver-socket");
+// CUPS's own label drivers from its sample.drv, through rastertolabel:
+// each writes the printer's language (.prn); PpdFile gives their PPDs.
+inline const QString kDymoQueue = QStringLiteral("etikor-dymo");
+inline const QString kZebraQueue = QStringLiteral("etikor-zebra");
 
 // What the scheduler keeps of a job.
 struct Job
@@ -130,6 +138,30 @@ inline void RequireScheduler()
     return job;
 }
 
+// Makes queue send its jobs to the loopback port given, where the test
+// listens, as a label printer's queue is set up with a socket:// address;
+// kDriverSocketQueue gets a PostScript driver, any other none. (The
+// scheduler writes nothing to a file: device for a job no filter touches,
+// so a raw job cannot be read back from a file.) False when lpadmin failed.
+[[nodiscard]] inline bool SocketQueueTo(const QString& queue, quint16 port)
+{
+    QProcess lpadmin;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       environment.value(QStringLiteral("PATH")) + QStringLiteral(":/usr/sbin:/sbin"));
+    lpadmin.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                          QStringLiteral("socket://127.0.0.1:%1").arg(port)};
+    if (queue == kDriverSocketQueue)
+        arguments << QStringLiteral("-m") << QStringLiteral("drv:///sample.drv/generic.ppd");
+    lpadmin.start(QStringLiteral("lpadmin"), arguments);
+    if (!lpadmin.waitForFinished(30000) || lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
+        qWarning("lpadmin failed: %s", lpadmin.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
 // Cancels every job the queue still holds; false when the scheduler cannot
 // be asked.
 [[nodiscard]] inline bool CancelJobs(const QString& queue)
@@ -138,11 +170,20 @@ inline void RequireScheduler()
 }
 
 // The file the queue writes each job to, replacing the one before: PDF but
-// for the PostScript queue.
+// for the PostScript queue and the label printers.
 [[nodiscard]] inline QString OutputFile(const QString& queue)
 {
-    return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT"))
-        .filePath(queue + (queue == kPsQueue ? QStringLiteral(".ps") : QStringLiteral(".pdf")));
+    const QString extension = queue == kPsQueue       ? QStringLiteral(".ps")
+        : queue == kDymoQueue || queue == kZebraQueue ? QStringLiteral(".prn")
+                                                      : QStringLiteral(".pdf");
+    return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT")).filePath(queue + extension);
+}
+
+// The PPD a label printer's queue was added with (compiled from sample.drv).
+[[nodiscard]] inline QString PpdFile(const QString& queue)
+{
+    const QString name = queue == kDymoQueue ? QStringLiteral("dymo.ppd") : QStringLiteral("zebra.ppd");
+    return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT") + QStringLiteral("/../ppd")).filePath(name);
 }
 
 // The pages of the queue's last job with their words; PostScript is turned

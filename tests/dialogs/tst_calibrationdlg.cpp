@@ -1,3 +1,4 @@
+#include "core/Translation.h"
 #include "dialogs/CalibrationDlg.h"
 #include "dialogs/ControlIds.h"
 #include "dialogs/SheetPlanPanel.h"
@@ -5,12 +6,16 @@
 #include "TempProfile.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(PrinterCalibration)
 
@@ -29,6 +34,8 @@ private Q_SLOTS:
     void boxesStopWhereValuesAreKept();
     void withoutPrintersNothingToDo();
     void planPanelLimits();
+    void planPanelOnRoll_data();
+    void planPanelOnRoll();
 
 private:
     template <typename T>
@@ -46,6 +53,24 @@ private:
         Control<QDoubleSpinBox>(dialog, CalibrationControl::kScaleX)->setValue(values.scaleXPercent);
         Control<QDoubleSpinBox>(dialog, CalibrationControl::kScaleY)->setValue(values.scaleYPercent);
     }
+    // Chooses as a user does, by the texts shown.
+    static void Choose(CCalibrationDlg& dialog, const QString& language, const QString& dpi, bool oneBit)
+    {
+        auto* languages = Control<QComboBox>(dialog, CalibrationControl::kLanguage);
+        auto* dpis = Control<QComboBox>(dialog, CalibrationControl::kDpi);
+        QVERIFY(languages->findText(language) >= 0 && dpis->findText(dpi) >= 0);
+        languages->setCurrentIndex(languages->findText(language));
+        dpis->setCurrentIndex(dpis->findText(dpi));
+        Control<QCheckBox>(dialog, CalibrationControl::kOneBit)->setChecked(oneBit);
+    }
+    static ThermalPrinterSettings Thermal(PrinterLanguage language, int dpi, bool oneBit)
+    {
+        ThermalPrinterSettings settings;
+        settings.language = language;
+        settings.dpi = dpi;
+        settings.oneBit = oneBit;
+        return settings;
+    }
 
     std::unique_ptr<CTempProfile> m_profile;
 };
@@ -53,12 +78,21 @@ private:
 void TestCalibrationDlg::showsStoredValuesOfChosenPrinter()
 {
     QVERIFY(SavePrinterCalibration(QStringLiteral("b"), PrinterCalibration{-1.5, 2.25, 98.5, 101.5}));
+    QVERIFY(SaveThermalPrinterSettings(QStringLiteral("b"), Thermal(PrinterLanguage::Tspl, 600, true)));
     CCalibrationDlg dialog({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("a"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("打印机校准"));
     QCOMPARE(dialog.PrinterName(), QStringLiteral("a"));
     QVERIFY(dialog.Calibration().IsIdentity());
+    QCOMPARE(dialog.Thermal(), ThermalPrinterSettings());
+    QCOMPARE(Control<QComboBox>(dialog, CalibrationControl::kLanguage)->currentText(), QStringLiteral("驱动程序"));
     Control<QComboBox>(dialog, CalibrationControl::kPrinter)->setCurrentIndex(1);
     QCOMPARE(dialog.Calibration(), (PrinterCalibration{-1.5, 2.25, 98.5, 101.5}));
+    QCOMPARE(Control<QComboBox>(dialog, CalibrationControl::kLanguage)->currentText(), QStringLiteral("TSPL"));
+    QCOMPARE(Control<QComboBox>(dialog, CalibrationControl::kDpi)->currentText(), QStringLiteral("600 dpi"));
+    QVERIFY(Control<QCheckBox>(dialog, CalibrationControl::kOneBit)->isChecked());
+    // Back to a printer never marked: nothing of b's stays shown.
+    Control<QComboBox>(dialog, CalibrationControl::kPrinter)->setCurrentIndex(0);
+    QCOMPARE(dialog.Thermal(), ThermalPrinterSettings());
 }
 
 void TestCalibrationDlg::pageUsesValuesAsShown()
@@ -83,18 +117,23 @@ void TestCalibrationDlg::okStoresShownPrinterOnly()
 {
     CCalibrationDlg dialog({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b"));
     Enter(dialog, PrinterCalibration{3, 4, 97, 103});
+    Choose(dialog, QStringLiteral("ZPL"), QStringLiteral("300 dpi"), true);
     Control<QPushButton>(dialog, ControlId::kOk)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(ReadPrinterCalibration(QStringLiteral("b")), (PrinterCalibration{3, 4, 97, 103}));
+    QCOMPARE(ReadThermalPrinterSettings(QStringLiteral("b")), Thermal(PrinterLanguage::Zpl, 300, true));
     QVERIFY(ReadPrinterCalibration(QStringLiteral("a")).IsIdentity());
+    QCOMPARE(ReadThermalPrinterSettings(QStringLiteral("a")), ThermalPrinterSettings());
 }
 
 void TestCalibrationDlg::cancelStoresNothing()
 {
     CCalibrationDlg dialog({QStringLiteral("a")}, QString());
     Enter(dialog, PrinterCalibration{3, 4, 97, 103});
+    Choose(dialog, QStringLiteral("TSPL"), QStringLiteral("300 dpi"), true);
     Control<QPushButton>(dialog, ControlId::kCancel)->click();
     QVERIFY(ReadPrinterCalibration(QStringLiteral("a")).IsIdentity());
+    QCOMPARE(ReadThermalPrinterSettings(QStringLiteral("a")), ThermalPrinterSettings());
 }
 
 // Whatever is typed, the boxes hold only values the profile keeps: past a
@@ -113,6 +152,7 @@ void TestCalibrationDlg::withoutPrintersNothingToDo()
     QVERIFY(!Control<QPushButton>(dialog, CalibrationControl::kPrintPage)->isEnabled());
     QVERIFY(!Control<QPushButton>(dialog, ControlId::kOk)->isEnabled());
     QVERIFY(!Control<QDoubleSpinBox>(dialog, CalibrationControl::kScaleX)->isEnabled());
+    QVERIFY(!Control<QComboBox>(dialog, CalibrationControl::kLanguage)->isEnabled());
 }
 
 void TestCalibrationDlg::planPanelLimits()
@@ -127,6 +167,34 @@ void TestCalibrationDlg::planPanelLimits()
     QCOMPARE(changed[0][0].value<SheetPlan>().start, 3);
     panel.StartBox()->setValue(0);
     QCOMPARE(panel.Plan().start, 1);
+}
+
+// A roll has no used part to skip: its start is hidden and 1, whatever was
+// kept from a sheet; the copies stay.
+void TestCalibrationDlg::planPanelOnRoll_data()
+{
+    QTest::addColumn<bool>("roll");
+    QTest::addColumn<int>("start");
+    QTest::newRow("sheet") << false << 5;
+    QTest::newRow("roll") << true << 1;
+}
+
+void TestCalibrationDlg::planPanelOnRoll()
+{
+    QFETCH(bool, roll);
+    QFETCH(int, start);
+    CSheetPlanPanel panel(14, SheetPlan{5, 3}, roll);
+    panel.show();
+    QCOMPARE(panel.StartBox()->isVisible(), !roll);
+    QVERIFY(panel.CopiesBox()->isVisible());
+    const QList<QLabel*> labels = panel.findChildren<QLabel*>();
+    const auto startLabel = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text() == Translation::Of("CSheetPlanPanel", CSheetPlanPanel::kStartText);
+    });
+    QVERIFY(startLabel != labels.end());
+    QCOMPARE((*startLabel)->isVisible(), !roll);
+    QCOMPARE(panel.Plan().start, start);
+    QCOMPARE(panel.Plan().copies, 3);
 }
 
 QTEST_MAIN(TestCalibrationDlg)

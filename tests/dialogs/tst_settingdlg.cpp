@@ -9,6 +9,7 @@
 #include "TempProfile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -127,6 +128,9 @@ private Q_SLOTS:
     void fontName();
     void fontChoice();
     void colourChoice();
+    void rollMedia_data();
+    void rollMedia();
+    void rollProfileOpensAsRoll();
     void geometry_data();
     void geometry();
     void tabOrder();
@@ -225,6 +229,11 @@ void TestSettingDlg::opensWithDefaults()
 
     const QImage swatch = dlg.m_colorShow->grab().toImage();
     QCOMPARE(swatch.pixelColor(swatch.rect().center()), QColor(Qt::black));
+
+    // A profile from before rolls opens as a sheet, unturned.
+    QCOMPARE(dlg.findChild<QComboBox*>(ControlId::Name(kMedia))->currentIndex(), 0);
+    QVERIFY(!dlg.findChild<QComboBox*>(ControlId::Name(kFeedRotation))->isEnabled());
+    QVERIFY(Box(dlg, kPageHeight)->isEnabled());
 }
 
 void TestSettingDlg::takesLeadingNumber_data()
@@ -645,6 +654,72 @@ void TestSettingDlg::colourChoice()
     QCOMPARE(ReadFontColor(), 0x1EC80Au);
 }
 
+// On a roll the paper's length is the label's, greyed and kept in step as
+// it is typed; a continuous roll's gap is 0 and greyed; the rotation is
+// for rolls only. What is stored follows.
+void TestSettingDlg::rollMedia_data()
+{
+    QTest::addColumn<int>("media");
+    QTest::addColumn<QString>("pageHeight"); // shown after top 2.5 and label height 30 are typed
+    QTest::addColumn<float>("gapDown");      // stored, after 3 is typed where it can be
+    QTest::addColumn<int>("rotation");       // stored, after 270° is chosen where it can be
+
+    QTest::newRow("sheet") << int(MediaKind::Sheet) << "215" << 3.0f << 0;
+    QTest::newRow("roll with gaps") << int(MediaKind::Roll) << "32.5" << 3.0f << 270;
+    QTest::newRow("continuous roll") << int(MediaKind::Continuous) << "32.5" << 0.0f << 270;
+}
+
+void TestSettingDlg::rollMedia()
+{
+    QFETCH(int, media);
+    QFETCH(QString, pageHeight);
+    QFETCH(float, gapDown);
+    QFETCH(int, rotation);
+    CSettingDlg dlg;
+    auto* mediaBox = dlg.findChild<QComboBox*>(ControlId::Name(kMedia));
+    auto* rotationBox = dlg.findChild<QComboBox*>(ControlId::Name(kFeedRotation));
+    QVERIFY(mediaBox && rotationBox);
+    QCOMPARE(mediaBox->count(), 3);
+    mediaBox->setCurrentIndex(media);
+    const bool roll = media != int(MediaKind::Sheet);
+    QCOMPARE(rotationBox->isEnabled(), roll);
+    QCOMPARE(Box(dlg, kPageHeight)->isEnabled(), !roll);
+    QCOMPARE(Box(dlg, kLabelGapY)->isEnabled(), media != int(MediaKind::Continuous));
+    QTest::keyClicks(Box(dlg, kOffsetY), QStringLiteral("2.5"), Qt::NoModifier);
+    Box(dlg, kLabelHeight)->clear();
+    QTest::keyClicks(Box(dlg, kLabelHeight), QStringLiteral("30"));
+    QCOMPARE(Box(dlg, kPageHeight)->text(), pageHeight);
+    if (Box(dlg, kLabelGapY)->isEnabled())
+        Box(dlg, kLabelGapY)->setText(QStringLiteral("3"));
+    if (rotationBox->isEnabled())
+        rotationBox->setCurrentIndex(3);
+    Click(dlg, kApply);
+
+    const LayoutSettings stored = LoadLayoutSettings();
+    QCOMPARE(int(stored.m_media), media);
+    QCOMPARE(stored.m_feedRotation, rotation);
+    QCOMPARE(stored.m_idOffCy, gapDown);
+    if (roll)
+        QCOMPARE(stored.m_pageCy, stored.m_nOffy + stored.m_idCy);
+    // Back to a sheet: its own paper length again, unturned.
+    mediaBox->setCurrentIndex(int(MediaKind::Sheet));
+    QVERIFY(Box(dlg, kPageHeight)->isEnabled());
+    QCOMPARE(rotationBox->currentIndex(), 0);
+}
+
+void TestSettingDlg::rollProfileOpensAsRoll()
+{
+    LayoutSettings roll = LoadLayoutSettings();
+    roll.m_media = MediaKind::Continuous;
+    roll.m_feedRotation = 90;
+    QVERIFY(SaveLayoutSettings(roll));
+    CSettingDlg dlg;
+    QCOMPARE(dlg.findChild<QComboBox*>(ControlId::Name(kMedia))->currentIndex(), int(MediaKind::Continuous));
+    QCOMPARE(dlg.findChild<QComboBox*>(ControlId::Name(kFeedRotation))->currentIndex(), 1);
+    QVERIFY(!Box(dlg, kLabelGapY)->isEnabled());
+    QCOMPARE(Box(dlg, kLabelGapY)->text(), QStringLiteral("0"));
+}
+
 void TestSettingDlg::geometry_data()
 {
     QTest::addColumn<int>("id");
@@ -657,6 +732,8 @@ void TestSettingDlg::geometry_data()
     QTest::newRow("context height") << kContextHeight << QRect(205, 284, 40, 14);
     QTest::newRow("apply") << kApply << QRect(148, 322, 50, 14);
     QTest::newRow("cancel") << ControlId::kCancel << QRect(213, 322, 50, 14);
+    QTest::newRow("media") << kMedia << QRect(356, 20, 72, 14);
+    QTest::newRow("feed rotation") << kFeedRotation << QRect(356, 51, 72, 14);
 }
 
 void TestSettingDlg::geometry()
@@ -666,7 +743,7 @@ void TestSettingDlg::geometry()
 
     const CDialogUnits du(CDialogUnits::DialogFont(8));
     CSettingDlg dlg;
-    QCOMPARE(dlg.size(), du.Size(349, 343));
+    QCOMPARE(dlg.size(), du.Size(441, 343));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 
     auto* control = dlg.findChild<QWidget*>(ControlId::Name(id));
@@ -701,6 +778,7 @@ void TestSettingDlg::tabOrder()
         kImagePath,
         kPageWidth,
         kPageHeight,
+        kMedia, // the feed rotation, greyed on a sheet, is passed over
         kImageX,
         kImageY,
         kImageWidth,

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void awkwardTexts_data();
     void awkwardTexts();
     void missingKeysKeepDefaults();
+    void sheetSizesWithoutNameAreNoSheet();
     void refused_data();
     void refused();
     void unknownKeysNamedOnce();
@@ -108,6 +109,14 @@ void TestLayoutFile::roundTrip_data()
     LayoutFileContent full = FullContent();
     full.layout.blocks.assign(size_t(kMaxTextBlocks), full.layout.blocks.front());
     QTest::newRow("most blocks") << full;
+    LayoutFileContent roll = FullContent();
+    roll.layout.sheet.m_media = MediaKind::Roll;
+    roll.layout.sheet.m_feedRotation = 270;
+    QTest::newRow("roll, turned") << roll;
+    roll.layout.sheet.m_media = MediaKind::Continuous;
+    roll.layout.sheet.m_feedRotation = 0;
+    roll.layout.sheet.m_sheet = {};
+    QTest::newRow("continuous roll, no stock sheet") << roll;
 }
 
 void TestLayoutFile::roundTrip()
@@ -118,6 +127,8 @@ void TestLayoutFile::roundTrip()
     QVERIFY2(read.content, qPrintable(read.error));
     QVERIFY(read.unknown.isEmpty());
     QVERIFY(*read.content == content);
+    // A sheet's file is written as before rolls were known.
+    QCOMPARE(written.contains("\nmedia = "), content.layout.sheet.IsRoll());
     // Written again, the same bytes: a file exported twice does not drift.
     QCOMPARE(LayoutFileWriter::Write(*read.content), written);
 }
@@ -166,6 +177,21 @@ void TestLayoutFile::missingKeysKeepDefaults()
     QVERIFY(*read.content == expected);
 }
 
+// A stock sheet's sizes without its name are no sheet: the file reads as
+// the profile would, and what is written from it reads back the same.
+void TestLayoutFile::sheetSizesWithoutNameAreNoSheet()
+{
+    const LayoutFileResult read =
+        LayoutFileReader::Read(WithLayout("[sheet]\nmedia = roll\nlabel-height = 30\nradius = 2"), kSource);
+    QVERIFY2(read.content, qPrintable(read.error));
+    QVERIFY(!read.content->layout.sheet.m_sheet.IsSet());
+    QCOMPARE(read.content->layout.sheet.m_sheet.labelHeight, 0.0f);
+    QCOMPARE(read.content->layout.sheet.m_media, MediaKind::Roll);
+    const LayoutFileResult again = LayoutFileReader::Read(LayoutFileWriter::Write(*read.content), kSource);
+    QVERIFY2(again.content, qPrintable(again.error));
+    QVERIFY(*again.content == *read.content);
+}
+
 void TestLayoutFile::refused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -212,6 +238,11 @@ void TestLayoutFile::refused_data()
     QTest::newRow("logo no image") << WithLayout("[logo]\nname = a.png\ndata = " + QByteArray("not a png").toBase64())
                                    << 2 << QStringLiteral("标志图片");
     QTest::newRow("not UTF-8") << WithLayout("[layout]\ntitle = \xff\xfe") << 3 << QStringLiteral("UTF-8");
+    QTest::newRow("media") << WithLayout("[sheet]\nmedia = fanfold") << 3 << QStringLiteral("media");
+    QTest::newRow("feed rotation") << WithLayout("[sheet]\nmedia = roll\nfeed-rotation = 45") << 4
+                                   << QStringLiteral("feed-rotation");
+    QTest::newRow("feed rotation, not a number")
+        << WithLayout("[sheet]\nfeed-rotation = 90deg") << 3 << QStringLiteral("feed-rotation");
     QTest::newRow("after the end") << QByteArray("Etikor layout 1\n[end]\n[layout]\n") << 3 << QStringLiteral("[end]");
 }
 

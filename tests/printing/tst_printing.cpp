@@ -113,6 +113,7 @@ private Q_SLOTS:
     void commandLinePrintFailuresEndWithMessage();
     void printDialogTabSetsPlan();
     void previewFollowsPlan();
+    void rollPrintsRowsWithoutStart();
     void cancelledJobLeavesNothing();
     void progressWindowCancels();
     void lastPossiblePagePrints();
@@ -505,6 +506,54 @@ void TestPrinting::previewFollowsPlan()
     // 40 labels; 15 + 40 cells; 15 + 800 cells; 39,960 cells.
     QCOMPARE(shown, (QList<int>{3, 4, 51, 2498}));
     QCOMPARE(title, QStringLiteral("打印预览 - forty.etk"));
+}
+
+// The default layout made a roll: a page is one row of two labels, as long
+// as the label, and there is no start to choose in the dialog or the
+// preview; the copies stay.
+void TestPrinting::rollPrintsRowsWithoutStart()
+{
+    LayoutSettings roll = LoadLayoutSettings();
+    roll.m_media = MediaKind::Roll;
+    roll.m_pageCy = roll.m_nOffy + roll.m_idCy;
+    QVERIFY(SaveLayoutSettings(roll));
+
+    bool startShown = true;
+    bool copiesShown = false;
+    int previewed = 0;
+    UserDialogs::s_runPreview = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog);
+        auto* panel = dialog.findChild<CSheetPlanPanel*>();
+        if (!preview || !panel)
+            return int(QDialog::Rejected);
+        startShown = !panel->StartBox()->isHidden();
+        copiesShown = !panel->CopiesBox()->isHidden();
+        previewed = preview->PageCount();
+        return int(QDialog::Rejected);
+    };
+    m_frame->Action(CommandId::FilePrintPreview)->trigger();
+    QVERIFY(!startShown);
+    QVERIFY(copiesShown);
+    QCOMPARE(previewed, 20);
+
+    QString pdf;
+    startShown = true;
+    UserDialogs::s_runPrintDialog = [&](QPrintDialog& dialog) {
+        auto* panel = dialog.findChild<CSheetPlanPanel*>();
+        if (!panel)
+            return int(QDialog::Rejected);
+        startShown = !panel->StartBox()->isHidden();
+        pdf = PdfPrinterTo(*dialog.printer(), QStringLiteral("roll.pdf"));
+        return int(QDialog::Accepted);
+    };
+    m_frame->Action(CommandId::FilePrint)->trigger();
+    QVERIFY(!startShown);
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.size(), 20);
+    const QSizeF points = QSizeF(roll.m_pageCx, roll.m_pageCy) * (72 / 25.4);
+    QVERIFY2(qAbs(pages[0].size.width() - points.width()) < 1 && qAbs(pages[0].size.height() - points.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2 pt").arg(pages[0].size.width()).arg(pages[0].size.height())));
+    QCOMPARE(LabelsOnPage(pdf, 1), Labels(0, 1));
 }
 
 void TestPrinting::cancelledJobLeavesNothing()

@@ -16,6 +16,10 @@
 #                   written to DIR/out/etikor-letter.pdf
 #   etikor-refuses  rejects every job, with its administrator's reason
 #   etikor-paused   takes jobs but is stopped, so they wait
+#   etikor-dymo     CUPS's own DYMO label driver (rastertolabel), its
+#                   printer language written to DIR/out/etikor-dymo.prn
+#   etikor-zebra    CUPS's own Zebra ZPL label driver, written to
+#                   DIR/out/etikor-zebra.prn
 # A scheduler or folder left by an interrupted run is cleared first.
 set -euo pipefail
 # cupsd, lpadmin and cupsreject live in sbin, which a user's PATH may lack.
@@ -214,6 +218,13 @@ start() {
   lpadmin -p etikor-paused -E -v file:/dev/null -m drv:///sample.drv/generic.ppd 2>>"$said" ||
     fail "cannot add etikor-paused"
   cupsdisable -r "卡纸，等待处理" etikor-paused 2>>"$said" || fail "cannot pause etikor-paused"
+  # The label printers' PPDs are compiled from CUPS's sample driver file,
+  # as an administrator would for one of these printers.
+  ppdc -d "$dir/ppd" /usr/share/cups/drv/sample.drv 2>>"$said" || fail "cannot compile sample.drv"
+  lpadmin -p etikor-dymo -E -v "file:$dir/out/etikor-dymo.prn" -P "$dir/ppd/dymo.ppd" 2>>"$said" ||
+    fail "cannot add etikor-dymo"
+  lpadmin -p etikor-zebra -E -v "file:$dir/out/etikor-zebra.prn" -P "$dir/ppd/zebra.ppd" 2>>"$said" ||
+    fail "cannot add etikor-zebra"
   lpadmin -d etikor-pdf 2>>"$said" || fail "cannot make etikor-pdf the default"
   echo "$socket"
 }

@@ -127,7 +127,7 @@ void TestTextBlocks::profileRoundTrip()
 {
     QVERIFY(LoadTextBlocks().empty());
     TextBlock name;
-    name.rect = {2, 1, 40, 8};
+    name.rect = {2, 19.0 / 3, 40, 8}; // needs all 17 digits to come back
     name.text = QStringLiteral("${品名}");
     name.family = QStringLiteral("Noto Sans CJK SC");
     name.pointSize = 12;

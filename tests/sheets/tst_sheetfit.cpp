@@ -1,7 +1,10 @@
 #include "RecordingSink.h"
 #include "labels/PageGrid.h"
+#include "settings/LayoutSettings.h"
+#include "sheets/SheetChoice.h"
 #include "sheets/SheetFit.h"
 #include "sheets/SheetLibrary.h"
+#include "sheets/SheetSources.h"
 
 #include <QtTest>
 
@@ -21,6 +24,9 @@ private Q_SLOTS:
     void fitsEdgeCases();
     void unusableGetsNoFit();
     void wholeDatabase();
+    void rollPresets_data();
+    void rollPresets();
+    void sheetAfterRollIsNotTurned();
 };
 
 namespace {
@@ -72,6 +78,19 @@ QString Check(const StockSheet& sheet, const SheetFit& fit)
             return QStringLiteral("row %1 corner off").arg(r);
     }
     return {};
+}
+
+CSheetLibrary& Shipped()
+{
+    static CSheetLibrary library = [] {
+        CSheetLibrary shipped;
+        SheetSources sources;
+        sources.etikorFiles = {SheetSources::ShippedFile()};
+        sources.userSheets = false;
+        shipped.Load(sources);
+        return shipped;
+    }();
+    return library;
 }
 
 } // namespace
@@ -171,6 +190,62 @@ void TestSheetFit::wholeDatabase()
                          || sheet.y0 + (sheet.rows - 1) * sheet.dy >= sheet.paperHeight,
                      qPrintable(sheet.FullName()));
     }
+}
+
+// The shipped rolls as layouts: one row a page as long as the label, the
+// gap along the roll where a sheet has its gap down.
+void TestSheetFit::rollPresets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("media");
+    QTest::addColumn<QList<float>>("lengths"); // paper w, h; offsets x, y; label w, h; gaps across, down
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("40 x 30") << "通用 卷标-40x30" << int(MediaKind::Roll) << QList<float>{42, 30, 1, 0, 40, 30, 2, 2}
+                             << 1;
+    QTest::newRow("100 x 150") << "通用 卷标-100x150" << int(MediaKind::Roll)
+                               << QList<float>{102, 150, 1, 0, 100, 150, 2, 2} << 1;
+    QTest::newRow("2-across 40 x 30") << "通用 卷标-双排-40x30" << int(MediaKind::Roll)
+                                      << QList<float>{84, 30, 1, 0, 40, 30, 2, 2} << 2;
+    QTest::newRow("continuous 57 x 40") << "通用 连续卷-57x40" << int(MediaKind::Continuous)
+                                        << QList<float>{57, 40, 0, 0, 57, 40, 0, 0} << 1;
+}
+
+void TestSheetFit::rollPresets()
+{
+    QFETCH(QString, name);
+    QFETCH(int, media);
+    QFETCH(QList<float>, lengths);
+    QFETCH(int, columns);
+    LayoutSettings layout;
+    const QString refused = SheetChoice::ApplyNamed(Shipped(), name, layout);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    QCOMPARE(int(layout.m_media), media);
+    const QList<float> got{layout.m_pageCx, layout.m_pageCy, layout.m_nOffx,   layout.m_nOffy,
+                           layout.m_idCx,   layout.m_idCy,   layout.m_idOffCx, layout.m_idOffCy};
+    for (int i = 0; i < got.size(); ++i)
+        QVERIFY2(std::fabs(got[i] - lengths[i]) < 0.01f || (i == 6 && columns == 1),
+                 qPrintable(QStringLiteral("length %1: %2, not %3").arg(i).arg(got[i]).arg(lengths[i])));
+    QCOMPARE(layout.m_pageCy, layout.m_nOffy + layout.m_idCy);
+    const PageGrid grid = ComputePageGrid(GridSettings::FromLayout(layout));
+    QCOMPARE(grid.rows, 1u);
+    QCOMPARE(grid.cols, uint(columns));
+}
+
+// A roll chosen over a roll keeps its feed; a sheet chosen after is a
+// sheet again, unturned.
+void TestSheetFit::sheetAfterRollIsNotTurned()
+{
+    LayoutSettings layout;
+    QVERIFY(SheetChoice::ApplyNamed(Shipped(), QStringLiteral("通用 卷标-40x30"), layout).isEmpty());
+    layout.m_feedRotation = 90;
+    QVERIFY(SheetChoice::ApplyNamed(Shipped(), QStringLiteral("通用 卷标-60x40"), layout).isEmpty());
+    QCOMPARE(layout.m_media, MediaKind::Roll);
+    QCOMPARE(layout.m_feedRotation, 90);
+    QVERIFY(SheetChoice::ApplyNamed(Shipped(), QStringLiteral("通用 A4-24-70x37"), layout).isEmpty());
+    QCOMPARE(layout.m_media, MediaKind::Sheet);
+    QCOMPARE(layout.m_feedRotation, 0);
+    QCOMPARE(layout.m_pageCy, 297.0f);
 }
 
 QTEST_GUILESS_MAIN(TestSheetFit)

@@ -189,6 +189,14 @@ void TestSheetReaders::ownLines_data()
                            << "";
     QTest::newRow("x and *, paper W*H, aliases") << "Me | P1 | d | 100*150 | 50x30 | 2 X 5 | 0,0 | 50,30 | 1 | P2,P3"
                                                  << "";
+    QTest::newRow("roll") << "Me | R | d | 卷纸 42 | 40×30 | 1×1 | 1,0 | 42,32 | 1"
+                          << "";
+    QTest::newRow("continuous roll") << "Me | C | d | 连续卷纸 57 | 57×40 | 1×1 | 0,0 | 57,40 | 0"
+                                     << "";
+    QTest::newRow("roll of two rows") << "Me | R | d | 卷纸 42 | 40×30 | 1×2 | 1,0 | 42,32 | 1"
+                                      << "卷纸只能有一行";
+    QTest::newRow("roll without its width") << "Me | R | d | 卷纸 | 40×30 | 1×1 | 1,0 | 42,32 | 1"
+                                            << "纸张“卷纸”无法识别";
     QTest::newRow("too few fields") << "Me | P1 | A4 | 70×37 | 3×8"
                                     << "应有 9 或 10 个字段，实有 5 个";
     QTest::newRow("no part") << "Me |  | d | A4 | 70×37 | 3×8 | 0,0 | 70,37 | 0"
@@ -221,9 +229,11 @@ void TestSheetReaders::ownLineRoundTrip()
 {
     const QByteArray file = "# comment\n\n通用 | A4-21 | 21 格 | A4 | 63.5×38.1 | 3×7 | 7.25,15.15 | 66,38.1 | 1.5\n"
                             "Me | P | d | Letter | 66.7×25.4 | 3×10 | 4.8,12.7 | 69.85,25.4 | 0 | Q1,Q2\n"
-                            "Me | Q | d|e | 215.9x279.4 | 66.7×25.4 | 3×10 | 4.8,12.7 | 69.85,25.4 | 0 | Q1,Q2\n";
+                            "Me | Q | d|e | 215.9x279.4 | 66.7×25.4 | 3×10 | 4.8,12.7 | 69.85,25.4 | 0 | Q1,Q2\n"
+                            "Me | R | d | 卷纸 84 | 40×30 | 2×1 | 1,0 | 42,32 | 1\n"
+                            "Me | C | d | 连续卷纸 57 | 57×40 | 1×1 | 0,0 | 57,40 | 0\n";
     const SheetFileResult result = EtikorSheetFile::Read(file, QStringLiteral("own.sheets"));
-    QCOMPARE(result.sheets.size(), 2);
+    QCOMPARE(result.sheets.size(), 4);
     QCOMPARE(result.skipped, 1);
     // "d|e" split the description: the line has 11 fields and is left out.
     QVERIFY(result.problem.startsWith(QStringLiteral("第 5 行")));
@@ -235,7 +245,16 @@ void TestSheetReaders::ownLineRoundTrip()
         QCOMPARE(again->paperWidth, sheet.paperWidth);
         QCOMPARE(again->dx, sheet.dx);
         QCOMPARE(again->aliases, sheet.aliases);
+        QCOMPARE(again->roll, sheet.roll);
+        QCOMPARE(again->continuous, sheet.continuous);
+        QCOMPARE(again->paperHeight, sheet.paperHeight);
     }
+    // A roll's page is one row as long as its label; a continuous roll's pitch is the label.
+    QVERIFY(result.sheets[2].roll && !result.sheets[2].continuous);
+    QCOMPARE(result.sheets[2].paperHeight, 30.0);
+    QCOMPARE(result.sheets[2].dy, 32.0);
+    QVERIFY(result.sheets[3].roll && result.sheets[3].continuous);
+    QCOMPARE(result.sheets[3].dy, 40.0);
     QCOMPARE(result.sheets[0].paperName, QStringLiteral("A4"));
     QCOMPARE(result.sheets[1].paperName, QStringLiteral("US-Letter"));
     QCOMPARE(result.sheets[1].aliases, QStringList({QStringLiteral("Q1"), QStringLiteral("Q2")}));
