@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev libsimde-dev
   python3
   poppler-utils
-  cups cups-client cups-filters cups-ipp-utils cups-ppdc ghostscript libcups2-dev
+  cups cups-client cups-filters cups-ipp-utils cups-ppdc ghostscript libcups2-dev lprint
   libzint-dev libzxing-dev fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n

@@ -40,6 +40,9 @@ inline const QString kDriverSocketQueue = QStringLiteral("etikor-driver-socket")
 // each writes the printer's language (.prn); PpdFile gives their PPDs.
 inline const QString kDymoQueue = QStringLiteral("etikor-dymo");
 inline const QString kZebraQueue = QStringLiteral("etikor-zebra");
+// A driverless queue on LPrint's Zebra ZPL 203 dpi printer: what it sends
+// the printer (.prn) is appended to, so a test removes it first.
+inline const QString kLprintQueue = QStringLiteral("etikor-lprint");
 
 // What the scheduler keeps of a job.
 struct Job
@@ -169,20 +172,23 @@ inline void RequireScheduler()
     return cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), CUPS_JOBID_ALL, 1) == IPP_STATUS_OK;
 }
 
-// The file the queue writes each job to, replacing the one before: PDF but
-// for the PostScript queue and the label printers.
+// The file the queue writes each job to, replacing the one before (LPrint's
+// port appends): PDF but for the PostScript queue and the label printers.
 [[nodiscard]] inline QString OutputFile(const QString& queue)
 {
-    const QString extension = queue == kPsQueue       ? QStringLiteral(".ps")
-        : queue == kDymoQueue || queue == kZebraQueue ? QStringLiteral(".prn")
-                                                      : QStringLiteral(".pdf");
+    const QString extension = queue == kPsQueue                                ? QStringLiteral(".ps")
+        : queue == kDymoQueue || queue == kZebraQueue || queue == kLprintQueue ? QStringLiteral(".prn")
+                                                                               : QStringLiteral(".pdf");
     return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT")).filePath(queue + extension);
 }
 
-// The PPD a label printer's queue was added with (compiled from sample.drv).
+// The PPD a label printer's queue was added with (compiled from sample.drv,
+// or made by driverless from what LPrint's printer says of itself).
 [[nodiscard]] inline QString PpdFile(const QString& queue)
 {
-    const QString name = queue == kDymoQueue ? QStringLiteral("dymo.ppd") : QStringLiteral("zebra.ppd");
+    const QString name = queue == kDymoQueue ? QStringLiteral("dymo.ppd")
+        : queue == kLprintQueue              ? QStringLiteral("lprint.ppd")
+                                             : QStringLiteral("zebra.ppd");
     return QDir(qEnvironmentVariable("ETIKOR_PRINT_OUT") + QStringLiteral("/../ppd")).filePath(name);
 }
 

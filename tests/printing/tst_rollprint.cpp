@@ -86,7 +86,8 @@ QString SizeText(QSizeF size) { return QStringLiteral("%1 x %2").arg(size.width(
 
 // Roll layouts through the program's real print path (-pt) to CUPS's own
 // label drivers (sample.drv's DYMO and Zebra ZPL, rasterised by
-// rastertolabel), read back from the printer language into pictures and
+// rastertolabel) and to LPrint's Zebra printer through a driverless queue,
+// read back from the printer language into pictures and
 // held against the program's own PNG export of the same layout at the
 // driver's resolution.
 class TestRollPrint : public QObject
@@ -139,6 +140,9 @@ void TestRollPrint::printedAsExported_data()
     QTest::newRow("Zebra, 2-across, turned 180")
         << kZebraQueue << kTwoAcrossLayout << QSizeF(84, 30) << 180 << QStringList{"R1|R2", "R3|R4"}
         << QStringLiteral("Custom.84x30mm") << QStringList();
+    QTest::newRow("LPrint's Zebra, the sample price tag, 40 x 30")
+        << kLprintQueue << QByteArray() << QSizeF(40, 30) << 0 << QStringList{"6901234567809", "6901234567816"}
+        << QStringLiteral("Custom.40x30mm") << QStringList();
     QTest::newRow("DYMO, 51 x 19 fed sideways")
         << kDymoQueue << kDymoLayout << QSizeF(19.05, 50.8) << 90 << QStringList{"D12345", "D678"}
         << QStringLiteral("w54h144") << QStringList{"--start", "1"};
@@ -188,6 +192,10 @@ void TestRollPrint::printedAsExported()
 
     // The pages the driver rasterised, and where they sit on the label: the
     // DYMO sends only its printable area, inside the PPD's margins.
+    // The port standing in for LPrint's printer writes what arrives as it
+    // comes, so the job can be done a moment before its last bytes are.
+    if (queue == kLprintQueue)
+        QTRY_COMPARE_WITH_TIMEOUT(int(DecodeZpl(ReadFile(OutputFile(queue))).size()), int(barcodes.size()), 10000);
     const QByteArray sent = ReadFile(OutputFile(queue));
     std::vector<QImage> pages;
     QPoint origin;
@@ -216,12 +224,19 @@ void TestRollPrint::printedAsExported()
         QString error;
         pages = DecodeZpl(sent, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error + u'\n' + QString::fromLatin1(sent.left(200))));
+        // A driverless queue's raster (gstoraster) is the page in whole
+        // points, as the raster header keeps it: 40 x 30 mm is 113 x 85 pt,
+        // 318 x 239 dots, the rest of the last dot cut off at the right and
+        // the bottom.
+        const QSizeF rasterDots = queue == kLprintQueue
+            ? QSizeF(std::floor(fedMm.width() * 72 / 25.4), std::floor(fedMm.height() * 72 / 25.4)) * (dpi / 72.0)
+            : fedDots;
         for (const QImage& page : pages) {
-            QVERIFY2(qAbs(page.width() - fedDots.width()) <= 1 && qAbs(page.height() - fedDots.height()) <= 1,
+            QVERIFY2(qAbs(page.width() - rasterDots.width()) <= 1 && qAbs(page.height() - rasterDots.height()) <= 1,
                      qPrintable(QStringLiteral("a page of %1 x %2 dots, not %3")
                                     .arg(page.width())
                                     .arg(page.height())
-                                    .arg(SizeText(fedDots))));
+                                    .arg(SizeText(rasterDots))));
         }
     }
     QCOMPARE(int(pages.size()), int(barcodes.size()));

@@ -20,6 +20,11 @@
 #                   printer language written to DIR/out/etikor-dymo.prn
 #   etikor-zebra    CUPS's own Zebra ZPL label driver, written to
 #                   DIR/out/etikor-zebra.prn
+#   etikor-lprint   a driverless (IPP Everywhere) queue on an LPrint server
+#                   of its own, whose Zebra ZPL 203 dpi printer sends to a
+#                   loopback port standing in for the printer's
+#                   (label-printer-port.py), which appends what arrives to
+#                   DIR/out/etikor-lprint.prn
 # A scheduler or folder left by an interrupted run is cleared first.
 set -euo pipefail
 # cupsd, lpadmin and cupsreject live in sbin, which a user's PATH may lack.
@@ -45,8 +50,31 @@ running_pid() {
   echo "$pid"
 }
 
+# Kills the process whose pid FILE records, if it still runs COMMAND.
+stop_recorded() {
+  local pid
+  pid=$(cat "$1" 2>/dev/null) || return 0
+  if [[ $pid =~ ^[0-9]+$ ]] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$2"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$1"
+}
+
 stop() {
   local pid
+  stop_recorded "$dir/lprint.pid" "lprint server"
+  stop_recorded "$dir/printer-port.pid" "label-printer-port.py"
+  local lprint_tmp
+  lprint_tmp=$(cat "$dir/lprint-tmp" 2>/dev/null) || lprint_tmp=
+  if [[ $lprint_tmp == /tmp/etikor-lprint.* ]]; then
+    rm -rf "$lprint_tmp"
+  fi
+  rm -f "$dir/lprint-tmp"
   if pid=$(running_pid); then
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 100); do
@@ -225,8 +253,44 @@ start() {
     fail "cannot add etikor-dymo"
   lpadmin -p etikor-zebra -E -v "file:$dir/out/etikor-zebra.prn" -P "$dir/ppd/zebra.ppd" 2>>"$said" ||
     fail "cannot add etikor-zebra"
+  start_lprint
   lpadmin -d etikor-pdf 2>>"$said" || fail "cannot make etikor-pdf the default"
   echo "$socket"
+}
+
+# LPrint, the label printer application, serving one Zebra printer over
+# IPP on loopback; CUPS reaches it as a driverless queue, as a desktop
+# finds it. Its state and its command socket live in a short folder of
+# their own (a unix socket's path holds about 107 bytes).
+start_lprint() {
+  local said=$dir/log/lpadmin.err lprint_tmp port printer_port
+  lprint_tmp=$(mktemp -d /tmp/etikor-lprint.XXXXXX)
+  echo "$lprint_tmp" >"$dir/lprint-tmp"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/label-printer-port.py" "$dir/out/etikor-lprint.prn" \
+    "$dir/printer-port" </dev/null >>"$dir/log/printer-port.log" 2>&1 &
+  echo $! >"$dir/printer-port.pid"
+  # A free loopback port for LPrint's IPP service.
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  HOME=$lprint_tmp TMPDIR=$lprint_tmp lprint server -o server-port="$port" -o listen-hostname=localhost \
+    -o log-file="$dir/log/lprint.log" -o log-level=info -o spool-directory="$lprint_tmp" \
+    </dev/null >>"$dir/log/lprint.out" 2>&1 &
+  echo $! >"$dir/lprint.pid"
+  local up=
+  for _ in $(seq 300); do
+    kill -0 "$(cat "$dir/lprint.pid")" 2>/dev/null || fail "lprint ended while starting"
+    if [[ -s $dir/printer-port ]] && HOME=$lprint_tmp TMPDIR=$lprint_tmp lprint printers >/dev/null 2>&1; then
+      up=1
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n $up ]] || fail "lprint did not answer"
+  printer_port=$(cat "$dir/printer-port")
+  HOME=$lprint_tmp TMPDIR=$lprint_tmp lprint add -d etikor-lprint -v "socket://127.0.0.1:$printer_port" \
+    -m zpl_2inch-203dpi-dt 2>>"$said" || fail "cannot add LPrint's printer"
+  local uri=ipp://localhost:$port/ipp/print/etikor-lprint
+  driverless "$uri" >"$dir/ppd/lprint.ppd" 2>>"$said" || fail "driverless cannot describe $uri"
+  lpadmin -p etikor-lprint -E -v "$uri" -P "$dir/ppd/lprint.ppd" 2>>"$said" || fail "cannot add etikor-lprint"
 }
 
 case $action in
